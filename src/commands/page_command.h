@@ -1,0 +1,30 @@
+#pragma once
+// One command from the page, as the window shell hands it to the dispatcher.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace vantrel {
+
+// A whole argument that was an ArrayBuffer, a typed array or an Array arrives as raw bytes instead of JSON.
+using RawPayload = std::vector<std::uint8_t>;
+using CommandArgs = std::variant<nlohmann::json, RawPayload>;
+
+// One-shot reply: ok=true carries the success value, ok=false the error value (always a JSON string).
+using CommandReply = std::function<void(bool ok, nlohmann::json value)>;
+
+struct PageCommand {
+  std::string name;
+  CommandArgs args;
+  CommandReply reply;
+};
+
+// Answers true when the name was known (the reply has then been called once), false otherwise
+// (the reply was not called; the shell answers "Command {name} not found").
+using CommandHandler = std::function<bool(PageCommand)>;
+
+}  // namespace vantrel
