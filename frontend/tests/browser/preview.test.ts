@@ -128,6 +128,22 @@ describe('the preview in Chromium', () => {
     await expect(page.locator('#broken [data-testid="code-line"]').count()).resolves.toBe(0);
   });
 
+  test('the screen fonts Arial and the monospace stack resolve to installed metric twins', async () => {
+    const cdp = await page.context().newCDPSession(page);
+    await cdp.send('DOM.enable');
+    await cdp.send('CSS.enable');
+    const { root } = await cdp.send('DOM.getDocument', { depth: -1 });
+    const fontsOf = async (selector: string) => {
+      const { nodeId } = await cdp.send('DOM.querySelector', { nodeId: root.nodeId, selector });
+      const { fonts } = await cdp.send('CSS.getPlatformFontsForNode', { nodeId });
+      return fonts.map((f) => f.familyName);
+    };
+    expect(await fontsOf('#simulated [data-testid="payee-text"]')).toEqual(['Liberation Sans']);
+    expect(await fontsOf('#simulated [data-testid="figures-text"]')).toEqual(['Liberation Sans']);
+    expect(await fontsOf('#simulated [data-testid="date-glyph"]')).toEqual(['Liberation Mono']);
+    await cdp.detach();
+  });
+
   test('the simulated leaf\'s code line has real glyphs for the OCR bank symbols', async () => {
     // A font without the symbols draws the same missing-glyph box for both and for an unassigned point.
     const looks = await page.evaluate(async () => {
