@@ -203,6 +203,12 @@ describe('register operations', () => {
     expect(writes.map((w) => w.key)).toEqual([STORAGE_KEYS.activeTemplate]);
   });
 
+  it('never stores "undefined" as the active id for a record without a template id', () => {
+    const old = { ...record(), bankId: undefined } as unknown as ReturnType<typeof record>;
+    const { writes } = loadRecord(freshState(), old);
+    expect(writes).toEqual([{ key: STORAGE_KEYS.activeTemplate, value: '' }]);
+  });
+
   it('direct print loads the record and leaves only the print dialog open', () => {
     const state = { ...freshState(), isRegisterOpen: true };
     const { state: next, toast } = directPrint(state, record());

@@ -21,7 +21,8 @@ const KEY_OF: Record<StoredPart, StorageKey> = {
 };
 
 export function writeOf(state: WorkspaceState, part: StoredPart): StorageWrite {
-  const value = part === 'activeTemplateId' ? state.activeTemplateId : JSON.stringify(state[part]);
+  // A record loaded from an old register may lack its template id; never store "undefined".
+  const value = part === 'activeTemplateId' ? String(state.activeTemplateId ?? '') : JSON.stringify(state[part]);
   return { key: KEY_OF[part], value };
 }
 

@@ -58,7 +58,11 @@ export function loadWorkspace(storage: KeyValueStorage, env: StartEnv): Workspac
   const protect = (key: StorageKey, loaded: Loaded<unknown>, text: string | null) => {
     if (!loaded.damaged || text === null) return;
     const backupKey = key + BACKUP_SUFFIX;
-    if (readKey(storage, backupKey, logger) !== null) {
+    const existing = readKey(storage, backupKey, logger);
+    if (existing === text) {
+      // Copied by an earlier load of this same text (a second start before any change).
+      keptCopy = true;
+    } else if (existing !== null) {
       logger.error(`Stored ${key} could not be read; an earlier copy is kept in ${backupKey}`);
     } else if (writeKey(storage, backupKey, text, logger)) {
       logger.error(`Stored ${key} could not be read; a copy was kept in ${backupKey}`);
