@@ -34,7 +34,9 @@ beforeAll(async () => {
   await page.goto(`${server.url}/preview.html`);
   await page.locator('#pictured-672 [data-testid="leaf-picture"]').waitFor();
   await page.waitForFunction(() =>
-    [...document.querySelectorAll('img')].every((img) => img.complete && img.naturalWidth > 0));
+    [...document.querySelectorAll<HTMLImageElement>('#pictured-672 img, #pictured-300 img')].every(
+      (img) => img.complete && img.naturalWidth > 0,
+    ));
 });
 
 afterAll(async () => {
