@@ -6,7 +6,7 @@ import { amountToWords } from '../texts/words';
 import { buildChequeJob } from './cheque';
 import { PdfInputError } from './page';
 import { readPdf, type PageLine, type PageText, type ReadPage } from './testing/readPdf';
-import { pdftotextWords } from './testing/poppler';
+import { inkBox, pdftotextWords, renderGray } from './testing/poppler';
 
 const MM = 25.4 / 72;
 
@@ -403,5 +403,49 @@ describe('a job that cannot be composed is rejected', () => {
   test('an unprintable payee is no failure: each letter WinAnsi lacks prints as "?", no letter is lost', async () => {
     const page = await compose({ feed: 'horizontal', data: { payee: 'Amāna Bank — “Colombo” €' } });
     expect(strings(page)).toContain('** Am?na Bank — “Colombo” € **');
+  });
+});
+
+describe('the cheque as a printer sees it', () => {
+  // Rendered by poppler, upright against the left guide so that page millimetres are leaf millimetres;
+  // the boxes are the leaf's own: its eight date boxes, the payee line, the two words lines and the amount box.
+  test('every mark prints inside the box of the leaf it belongs to', async () => {
+    const job = await buildChequeJob(REFERENCE, STANDARD_TEMPLATE, DEFAULT_CALIBRATION, 'horizontal', 'left');
+    const image = renderGray(job.bytes, 10);
+    expect(Math.abs(image.width - 2100) + Math.abs(image.height - 2970)).toBeLessThanOrEqual(2);
+
+    const boxes = Array.from({ length: 8 }, (_, i) => ({ left: 120.5 + 6.2 * i, top: 7.5, right: 126.2 + 6.2 * i, bottom: 14 }));
+    const inked = boxes.map((b) => inkBox(image, b));
+    expect(inked.map((b) => b !== null)).toEqual([true, true, true, true, false, false, true, true]);
+    // Nothing of a digit spills out of its box: the whole date row's ink lies in the boxes.
+    const row = inkBox(image, { left: 110, top: 5, right: 180, bottom: 16 })!;
+    expect(row.left).toBeGreaterThanOrEqual(120.5);
+    expect(row.right).toBeLessThanOrEqual(169.6);
+    inked.forEach((ink, i) => {
+      if (!ink) return;
+      expect(ink.left).toBeGreaterThan(boxes[i].left);
+      expect(ink.right).toBeLessThan(boxes[i].right);
+      expect(ink.top).toBeGreaterThan(7.5);
+      expect(ink.bottom).toBeLessThan(14);
+    });
+
+    const payee = inkBox(image, { left: 15, top: 18, right: 180, bottom: 27.5 })!;
+    expect(payee.left).toBeGreaterThanOrEqual(18);
+    expect(payee.top).toBeGreaterThan(20.5);
+    expect(payee.bottom).toBeLessThan(26);
+
+    const figures = inkBox(image, { left: 115, top: 30, right: 180, bottom: 50 })!;
+    expect(figures.left).toBeGreaterThanOrEqual(125);
+    expect(figures.right).toBeLessThanOrEqual(167);
+    expect(figures.top).toBeGreaterThanOrEqual(37);
+    expect(figures.bottom).toBeLessThanOrEqual(45.5);
+
+    const words = inkBox(image, { left: 15, top: 28, right: 112, bottom: 50 })!;
+    expect(words.left).toBeGreaterThanOrEqual(18);
+    expect(words.right).toBeLessThanOrEqual(108);
+
+    // Outside the leaf nothing prints.
+    expect(inkBox(image, { left: 0, top: 90.5, right: 210, bottom: 297 })).toBeNull();
+    expect(inkBox(image, { left: 180.5, top: 0, right: 210, bottom: 90 })).toBeNull();
   });
 });

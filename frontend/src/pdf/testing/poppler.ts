@@ -62,10 +62,43 @@ export function pdftotextWords(bytes: Uint8Array): PopplerWord[] {
   return words;
 }
 
-/** Renders the page to PNG at the given resolution and returns the image file's bytes. */
-export function pdftoppm(bytes: Uint8Array, dpi: number): Buffer {
-  return withFile(bytes, (file, dir) => {
-    execFileSync('pdftoppm', ['-png', '-r', String(dpi), '-singlefile', file, join(dir, 'page')]);
-    return readFileSync(join(dir, 'page.png'));
+export interface GrayImage {
+  width: number;
+  height: number;
+  /** Row by row, 0 black to 255 white. */
+  pixels: Uint8Array;
+  /** Pixels per millimetre. */
+  scale: number;
+}
+
+/** Renders the page in grey at `pxPerMm` (anti-aliased, as a printer driver would see it). */
+export function renderGray(bytes: Uint8Array, pxPerMm: number): GrayImage {
+  const pgm = withFile(bytes, (file, dir) => {
+    execFileSync('pdftoppm', ['-gray', '-r', String(pxPerMm * 25.4), '-singlefile', file, join(dir, 'page')]);
+    return readFileSync(join(dir, 'page.pgm'));
   });
+  // Binary PGM: "P5", width, height, maxval, one whitespace, then the samples.
+  const header = /^P5\s+(\d+)\s+(\d+)\s+(\d+)\s/.exec(pgm.subarray(0, 64).toString('latin1'));
+  if (!header) throw new Error('pdftoppm gave no PGM image');
+  const [width, height] = [Number(header[1]), Number(header[2])];
+  return { width, height, pixels: new Uint8Array(pgm.subarray(header[0].length)), scale: pxPerMm };
+}
+
+/** Bounding box in millimetres of the dark pixels inside a region given in millimetres, or null. */
+export function inkBox(
+  image: GrayImage,
+  region: { left: number; top: number; right: number; bottom: number },
+): { left: number; top: number; right: number; bottom: number } | null {
+  const s = image.scale;
+  let box: { left: number; top: number; right: number; bottom: number } | null = null;
+  for (let py = Math.max(0, Math.floor(region.top * s)); py < Math.min(image.height, Math.ceil(region.bottom * s)); py++) {
+    for (let px = Math.max(0, Math.floor(region.left * s)); px < Math.min(image.width, Math.ceil(region.right * s)); px++) {
+      if (image.pixels[py * image.width + px] >= 128) continue;
+      const [x, y] = [px / s, py / s];
+      box = box
+        ? { left: Math.min(box.left, x), top: Math.min(box.top, y), right: Math.max(box.right, x + 1 / s), bottom: Math.max(box.bottom, y + 1 / s) }
+        : { left: x, top: y, right: x + 1 / s, bottom: y + 1 / s };
+    }
+  }
+  return box;
 }
