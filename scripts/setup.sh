@@ -10,7 +10,7 @@ PACKAGES=(
   clang libclang-rt-14-dev
   cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils
   xvfb xauth xdotool xdg-utils webkit2gtk-driver chromium
-  fonts-liberation2 fonts-urw-base35 fonts-dejavu-core
+  fonts-liberation2 fonts-urw-base35 fonts-dejavu-core fonts-freefont-ttf
 )
 
 missing=()

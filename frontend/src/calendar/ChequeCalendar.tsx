@@ -1,0 +1,276 @@
+// The month calendar dialog. Props (all from App):
+//   isOpen                 draw the dialog; its view state survives while hidden
+//   onClose()              close it
+//   records                the whole register in stored order (newest first)
+//   onSelectRecord(record) "Load into Form" (the calendar stays open)
+//   onDeleteRecord(id)     "Delete Cheque Record", at once
+//   onUpdateRecordStatus(id, status)  a record's status select
+//   onDirectPrint?(record) "Print Cheque"; App closes the calendar; no button without it
+//   onCreateForDate?(date) "+ New Cheque" and the create link; App closes the calendar
+//   onOpenRegister?()      "List View"; no button without it
+import { useMemo, useState, type ReactNode } from 'react';
+import { ArrowRight, CalendarDays, ChevronLeft, ChevronRight, Clock, Printer, Search, TriangleAlert, X } from 'lucide-react';
+import type { ChequeRecord, RecordStatus } from '../model';
+import { todayDate } from '../model';
+import { formatRupees } from '../texts';
+import { DayPanel } from './DayPanel';
+import {
+  cellBadges,
+  cellTotalText,
+  filterCalendarRecords,
+  longDate,
+  monthGrid,
+  monthSummary,
+  MONTH_NAMES,
+  parseDateText,
+  recordsByDate,
+  stepMonth,
+  sumAmounts,
+  WEEKDAY_LABELS,
+  type CalendarDay,
+  type CalendarFilter,
+  type CellBadgeKind,
+  type YearMonth,
+} from './calendarLogic';
+
+export interface ChequeCalendarProps {
+  isOpen: boolean;
+  onClose: () => void;
+  records: readonly ChequeRecord[];
+  onSelectRecord: (record: ChequeRecord) => void;
+  onDeleteRecord: (id: string) => void;
+  onUpdateRecordStatus: (id: string, status: RecordStatus) => void;
+  onDirectPrint?: (record: ChequeRecord) => void;
+  onCreateForDate?: (date: string) => void;
+  onOpenRegister?: () => void;
+}
+
+const FILTERS: ReadonlyArray<{ value: CalendarFilter; label: string; active: string }> = [
+  { value: 'all', label: 'All', active: 'bg-blue-600 text-white' },
+  { value: 'saved', label: 'Due/Saved', active: 'bg-amber-500 text-black' },
+  { value: 'printed', label: 'Printed', active: 'bg-blue-600 text-white' },
+  { value: 'cleared', label: 'Cleared', active: 'bg-emerald-600 text-white' },
+];
+
+const CELL_BADGE: Record<CellBadgeKind, { style: string; Icon: typeof Clock }> = {
+  due: { style: 'bg-amber-500/15 text-amber-300', Icon: TriangleAlert },
+  printed: { style: 'bg-blue-500/15 text-blue-300', Icon: Printer },
+  postdated: { style: 'bg-indigo-500/15 text-indigo-300', Icon: Clock },
+};
+
+function monthOf(dateText: string): YearMonth {
+  const parts = parseDateText(dateText);
+  return parts ? { year: parts.year, month: parts.month } : { year: 1970, month: 0 };
+}
+
+function cellFrame(cell: CalendarDay): string {
+  if (cell.isSelected) return 'border-blue-500 bg-[#1e2538] ring-2 ring-blue-500';
+  if (cell.isToday) return 'border-blue-500/50 bg-[#171c2a]';
+  if (cell.isCurrentMonth) return 'border-[#2d2d3c] bg-[#14141a]';
+  return 'border-[#22222c] bg-[#111116]';
+}
+
+export function ChequeCalendar(props: ChequeCalendarProps) {
+  const { isOpen, onClose, records, onOpenRegister } = props;
+  // Read once when the workspace is first drawn; passing midnight does not move it.
+  const [calendarToday] = useState(todayDate);
+  const [shown, setShown] = useState<YearMonth>(() => monthOf(calendarToday));
+  const [selectedDate, setSelectedDate] = useState(calendarToday);
+  const [statusFilter, setStatusFilter] = useState<CalendarFilter>('all');
+  const [searchText, setSearchText] = useState('');
+
+  const filtered = useMemo(() => filterCalendarRecords(records, statusFilter, searchText), [records, statusFilter, searchText]);
+  const byDate = useMemo(() => recordsByDate(filtered), [filtered]);
+  const summary = useMemo(() => monthSummary(records, shown, calendarToday), [records, shown, calendarToday]);
+  const cells = useMemo(() => monthGrid(shown, calendarToday, selectedDate, byDate), [shown, calendarToday, selectedDate, byDate]);
+  const dayRecords = useMemo(() => records.filter((r) => r.date === selectedDate), [records, selectedDate]);
+  const dayTotal = useMemo(() => sumAmounts(dayRecords), [dayRecords]);
+  const selectedLong = useMemo(() => longDate(selectedDate), [selectedDate]);
+
+  if (!isOpen) return null;
+
+  const goToday = () => {
+    setShown(monthOf(calendarToday));
+    setSelectedDate(calendarToday);
+  };
+
+  return (
+    <div className="fixed inset-0 z-50 flex items-center justify-center bg-black/80 p-4 backdrop-blur-sm">
+      <div
+        role="dialog"
+        aria-label="Cheque Calendar"
+        className="flex max-h-[95vh] w-full max-w-[72rem] select-none flex-col overflow-hidden rounded-2xl border border-[#343444] bg-[#1c1c24] text-white"
+      >
+        <header className="flex items-center justify-between gap-4 bg-[#16161c] px-5 py-4">
+          <div className="flex items-center gap-3">
+            <div className="rounded-lg bg-blue-600 p-2">
+              <CalendarDays className="h-5 w-5" aria-hidden />
+            </div>
+            <div>
+              <div className="flex items-center gap-2">
+                <h2 className="text-lg font-bold">Cheque Calendar</h2>
+                <span className="rounded-full bg-[#2a2a36] px-2 py-0.5 text-xs text-gray-300">{records.length} Total Registered</span>
+              </div>
+              <p className="text-xs text-gray-400">Visual timeline for post-dated, due, printed, and cleared cheques.</p>
+            </div>
+          </div>
+          <div className="flex items-center gap-2">
+            {onOpenRegister && (
+              <button
+                type="button"
+                title="Switch to Cheque Register List Table"
+                onClick={onOpenRegister}
+                className="flex items-center gap-1.5 rounded-lg border border-[#444452] bg-[#18181c] px-3 py-1.5 text-xs font-bold hover:bg-[#2a2a33]"
+              >
+                List View <ArrowRight className="h-4 w-4 text-blue-400" aria-hidden />
+              </button>
+            )}
+            <button type="button" aria-label="Close" onClick={onClose} className="rounded-lg p-1.5 text-gray-400 hover:bg-[#2a2a33]">
+              <X className="h-5 w-5" aria-hidden />
+            </button>
+          </div>
+        </header>
+
+        <div className="flex flex-wrap items-center justify-between gap-3 bg-[#1a1a22] px-5 py-3">
+          <div className="flex items-center gap-2">
+            <button type="button" title="Previous Month" aria-label="Previous Month" onClick={() => setShown((s) => stepMonth(s, -1))}
+              className="rounded-md border border-[#444452] p-1 hover:bg-[#2a2a33]">
+              <ChevronLeft className="h-4 w-4" aria-hidden />
+            </button>
+            <span data-testid="month-label" className="min-w-[140px] text-center font-bold">
+              {MONTH_NAMES[shown.month]} <span className="font-mono text-blue-400">{shown.year}</span>
+            </span>
+            <button type="button" title="Next Month" aria-label="Next Month" onClick={() => setShown((s) => stepMonth(s, 1))}
+              className="rounded-md border border-[#444452] p-1 hover:bg-[#2a2a33]">
+              <ChevronRight className="h-4 w-4" aria-hidden />
+            </button>
+            <button type="button" onClick={goToday} className="rounded-md border border-[#444452] px-2.5 py-1 text-xs font-bold hover:bg-[#2a2a33]">
+              Today
+            </button>
+          </div>
+          <div className="flex flex-wrap items-center gap-2">
+            <div className="relative">
+              <Search className="pointer-events-none absolute left-2 top-1/2 h-4 w-4 -translate-y-1/2 text-gray-500" aria-hidden />
+              <input
+                type="text"
+                value={searchText}
+                onChange={(e) => setSearchText(e.target.value)}
+                placeholder="Search payee, bank, amount..."
+                className="select-text rounded-md border border-[#444452] bg-[#18181c] py-1.5 pl-8 pr-2 text-xs text-white placeholder:text-gray-500"
+              />
+            </div>
+            <div role="group" aria-label="Status filter" className="flex gap-1">
+              {FILTERS.map((f) => (
+                <button
+                  key={f.value}
+                  type="button"
+                  aria-pressed={statusFilter === f.value}
+                  onClick={() => setStatusFilter(f.value)}
+                  className={`rounded-md px-2.5 py-1 text-xs font-bold ${statusFilter === f.value ? f.active : 'text-gray-400 hover:bg-[#2a2a33]'}`}
+                >
+                  {f.label}
+                </button>
+              ))}
+            </div>
+          </div>
+        </div>
+
+        <div data-testid="month-summary" className="grid grid-cols-2 gap-3 bg-[#141418] px-5 py-3 sm:grid-cols-4">
+          <SummaryCard label="Month Total" tone="text-gray-400">
+            {formatRupees(summary.totalAmount)} <Pill>{summary.totalCount}</Pill>
+          </SummaryCard>
+          <SummaryCard label="Printed" tone="text-blue-400">
+            {formatRupees(summary.printedAmount)} <Pill tone="bg-blue-500/20 text-blue-300">{summary.printedCount}</Pill>
+          </SummaryCard>
+          <SummaryCard label="Due / Overdue" tone="text-amber-400">
+            {summary.pendingCount} cheques
+            {summary.pendingCount > 0 && <TriangleAlert className="ml-1 inline h-4 w-4 animate-pulse text-amber-400" aria-hidden />}
+          </SummaryCard>
+          <SummaryCard label="Post-Dated" tone="text-indigo-400">
+            {summary.postDatedCount} cheques <Clock className="ml-1 inline h-4 w-4 text-indigo-400" aria-hidden />
+          </SummaryCard>
+        </div>
+
+        <div className="flex min-h-0 flex-1 flex-col overflow-y-auto lg:flex-row">
+          <div className="flex flex-col p-4 lg:w-2/3">
+            <div className="grid grid-cols-7 gap-1 pb-1 text-center text-xs font-bold text-gray-500">
+              {WEEKDAY_LABELS.map((d) => (
+                <div key={d}>{d}</div>
+              ))}
+            </div>
+            <div className="grid min-h-[380px] flex-1 auto-rows-fr grid-cols-7 gap-1">
+              {cells.map((cell) => (
+                <DayCell key={cell.dateStr} cell={cell} today={calendarToday} onSelect={() => setSelectedDate(cell.dateStr)} />
+              ))}
+            </div>
+          </div>
+          <DayPanel
+            selectedDate={selectedDate}
+            longDate={selectedLong}
+            records={dayRecords}
+            total={dayTotal}
+            totalRegistered={records.length}
+            today={calendarToday}
+            onClose={onClose}
+            onSelectRecord={props.onSelectRecord}
+            onDeleteRecord={props.onDeleteRecord}
+            onUpdateRecordStatus={props.onUpdateRecordStatus}
+            onDirectPrint={props.onDirectPrint}
+            onCreateForDate={props.onCreateForDate}
+          />
+        </div>
+      </div>
+    </div>
+  );
+}
+
+function SummaryCard({ label, tone, children }: { label: string; tone: string; children: ReactNode }) {
+  return (
+    <div className="rounded-lg border border-[#2d2d3c] bg-[#1a1a22] p-3">
+      <div className={`text-[10px] font-bold uppercase tracking-widest ${tone}`}>{label}</div>
+      <div className="mt-1 font-mono text-sm font-bold">{children}</div>
+    </div>
+  );
+}
+
+function Pill({ children, tone = 'bg-[#2a2a36] text-gray-300' }: { children: ReactNode; tone?: string }) {
+  return <span className={`ml-1 rounded-full px-1.5 py-0.5 text-[10px] ${tone}`}>{children}</span>;
+}
+
+function DayCell({ cell, today, onSelect }: { cell: CalendarDay; today: string; onSelect: () => void }) {
+  const total = cellTotalText(cell);
+  const dayTone = cell.isToday ? 'rounded-full bg-blue-600 px-1.5 text-white' : cell.isCurrentMonth ? 'text-white' : 'text-gray-600';
+  return (
+    <button
+      type="button"
+      data-date={cell.dateStr}
+      aria-label={cell.dateStr}
+      aria-pressed={cell.isSelected}
+      onClick={onSelect}
+      className={`flex min-h-[72px] flex-col gap-0.5 rounded-md border p-1 text-left text-[10px] ${cellFrame(cell)}`}
+    >
+      <div className="flex w-full items-center justify-between">
+        <span className={`font-mono text-xs font-bold ${dayTone}`}>{cell.dayNumber}</span>
+        {cell.cheques.length > 0 && (
+          <span data-testid="cell-count" className="rounded bg-[#2a2a36] px-1 text-gray-300">
+            {cell.cheques.length}
+          </span>
+        )}
+      </div>
+      {cellBadges(cell.cheques, today).map(({ kind, label }) => {
+        const { style, Icon } = CELL_BADGE[kind];
+        return (
+          <span key={kind} data-testid="cell-badge" className={`flex items-center gap-0.5 rounded px-1 ${style}`}>
+            <Icon className="h-3 w-3" aria-hidden />
+            {label}
+          </span>
+        );
+      })}
+      {total && (
+        <span data-testid="cell-total" className="mt-auto self-end font-mono text-emerald-400">
+          {total}
+        </span>
+      )}
+    </button>
+  );
+}

@@ -1,0 +1,201 @@
+// The cheque in the editor and the register: save, record a print, load,
+// delete, re-status, and the remembered payees.
+import { MAX_SAVED_PAYEES, RECORD_ID_PREFIX } from './constants';
+import { todayDate } from './dates';
+import { newId } from './ids';
+import { MESSAGES } from './messages';
+import { writesBetween, type Outcome } from './persist';
+import { activeTemplate } from './templates';
+import type { ChequeData, ChequeRecord, PrinterCalibration, RecordStatus, WorkspaceState } from './types';
+import { newCheque, type Clock } from './workspace';
+
+const outcome = (before: WorkspaceState, state: WorkspaceState, toast?: string): Outcome => ({
+  state,
+  toast,
+  writes: writesBetween(before, state),
+});
+
+/** Payee and amount present; a payee of blanks counts as present. */
+export function isComplete(cheque: Pick<ChequeData, 'payee' | 'amount'>): boolean {
+  return typeof cheque.payee === 'string' && cheque.payee !== '' && cheque.amount !== null && cheque.amount !== undefined;
+}
+
+/**
+ * The payee list after using a payee: trimmed, longer than two characters,
+ * not already listed (letter case counts), put first, at most 30 kept.
+ * The same list object comes back when nothing changes.
+ */
+export function rememberPayee(savedPayees: readonly string[], payee: string): readonly string[] {
+  const name = String(payee ?? '').trim();
+  if (Array.from(name).length <= 2 || savedPayees.includes(name)) return savedPayees;
+  return [name, ...savedPayees].slice(0, MAX_SAVED_PAYEES);
+}
+
+function withPayee(state: WorkspaceState, payee: string): WorkspaceState {
+  const savedPayees = rememberPayee(state.savedPayees, payee);
+  return savedPayees === state.savedPayees ? state : { ...state, savedPayees: savedPayees as string[] };
+}
+
+function recordFrom(
+  state: WorkspaceState,
+  cheque: ChequeData,
+  id: string,
+  status: RecordStatus,
+  at: string,
+): ChequeRecord {
+  const template = activeTemplate(state.templates, state.activeTemplateId);
+  const existing = state.records.find((record) => record.id === id);
+  const record: ChequeRecord = {
+    id,
+    ...(cheque.chequeNumber !== undefined ? { chequeNumber: cheque.chequeNumber } : {}),
+    bankId: template.id,
+    bankName: template.name,
+    chequeType: cheque.chequeType,
+    date: cheque.date,
+    payee: cheque.payee,
+    amount: cheque.amount as number,
+    amountInWords: cheque.amountInWords,
+    status,
+    createdAt: existing?.createdAt ?? at,
+  };
+  return status === 'printed' ? { ...record, printedAt: at } : record;
+}
+
+/** Replaces the record of the same id in place, or puts a new one first. */
+function placeRecord(records: readonly ChequeRecord[], record: ChequeRecord): { records: ChequeRecord[]; isNew: boolean } {
+  if (records.some((r) => r.id === record.id)) {
+    return { records: records.map((r) => (r.id === record.id ? record : r)), isNew: false };
+  }
+  return { records: [record, ...records], isNew: true };
+}
+
+const recordIdFor = (state: WorkspaceState, cheque: ChequeData, now: Date) =>
+  cheque.id ?? newId(RECORD_ID_PREFIX, now, (id) => state.records.some((record) => record.id === id));
+
+export function saveCheque(state: WorkspaceState, env: Clock): Outcome {
+  const cheque = state.chequeData;
+  if (!isComplete(cheque)) return outcome(state, state, MESSAGES.saveIncomplete);
+  const now = env.now();
+  const record = recordFrom(state, cheque, recordIdFor(state, cheque, now), 'saved', now.toISOString());
+  const placed = placeRecord(state.records, record);
+  const next = withPayee(
+    {
+      ...state,
+      records: placed.records,
+      chequeData: placed.isNew ? { ...cheque, id: record.id } : cheque,
+    },
+    cheque.payee,
+  );
+  return outcome(state, next, placed.isNew ? MESSAGES.chequeSaved(cheque.payee) : MESSAGES.chequeUpdated(cheque.payee));
+}
+
+const sameCheque = (a: ChequeData, b: ChequeData) =>
+  a === b ||
+  (a.id === b.id &&
+    a.bankId === b.bankId &&
+    a.chequeType === b.chequeType &&
+    a.date === b.date &&
+    a.payee === b.payee &&
+    a.amount === b.amount &&
+    a.amountInWords === b.amountInWords &&
+    a.chequeNumber === b.chequeNumber);
+
+/**
+ * Records a finished print. `printed` is the cheque that was composed and
+ * sent (the form when not given): the form may have changed while the job
+ * ran, and only the printed cheque belongs in the register. The form is bound
+ * to the new record only when it still is that cheque.
+ */
+export function recordPrinted(state: WorkspaceState, printed: ChequeData | undefined, env: Clock): Outcome {
+  const cheque = printed ?? state.chequeData;
+  const remembered = withPayee(state, cheque.payee);
+  if (!isComplete(cheque)) return outcome(state, remembered);
+  const now = env.now();
+  const at = now.toISOString();
+  const record = recordFrom(state, cheque, recordIdFor(state, cheque, now), 'printed', at);
+  const placed = placeRecord(state.records, record);
+  const bindForm = placed.isNew && sameCheque(state.chequeData, cheque);
+  const next = {
+    ...remembered,
+    records: placed.records,
+    chequeData: bindForm ? { ...state.chequeData, id: record.id } : state.chequeData,
+  };
+  return outcome(state, next, MESSAGES.chequePrinted);
+}
+
+export function resetForm(state: WorkspaceState, env: Clock): Outcome {
+  const template = activeTemplate(state.templates, state.activeTemplateId);
+  const chequeData = { ...newCheque(template.id, todayDate(env.now())), chequeNumber: '' };
+  return outcome(state, { ...state, chequeData }, MESSAGES.formCleared);
+}
+
+function chequeOf(record: ChequeRecord): ChequeData {
+  return {
+    id: record.id,
+    ...(record.chequeNumber !== undefined ? { chequeNumber: record.chequeNumber } : {}),
+    bankId: record.bankId,
+    chequeType: record.chequeType,
+    date: record.date,
+    payee: record.payee,
+    amount: record.amount,
+    amountInWords: record.amountInWords,
+  };
+}
+
+export function loadRecord(state: WorkspaceState, record: ChequeRecord): Outcome {
+  return outcome(
+    state,
+    { ...state, activeTemplateId: record.bankId, chequeData: chequeOf(record) },
+    MESSAGES.recordLoaded(record.payee),
+  );
+}
+
+/** Removes the record; a form bound to it stays as an unsaved cheque. */
+export function deleteRecord(state: WorkspaceState, recordId: string): Outcome {
+  let chequeData = state.chequeData;
+  if (chequeData.id === recordId) {
+    chequeData = { ...chequeData };
+    delete chequeData.id;
+  }
+  return outcome(
+    state,
+    { ...state, records: state.records.filter((record) => record.id !== recordId), chequeData },
+    MESSAGES.recordDeleted,
+  );
+}
+
+export function updateRecordStatus(state: WorkspaceState, recordId: string, status: RecordStatus): Outcome {
+  return outcome(
+    state,
+    { ...state, records: state.records.map((record) => (record.id === recordId ? { ...record, status } : record)) },
+    MESSAGES.statusUpdated(status),
+  );
+}
+
+/** Loads the record and opens the print dialog in place of the register or calendar. */
+export function directPrint(state: WorkspaceState, record: ChequeRecord): Outcome {
+  const loaded = loadRecord(state, record);
+  const next = { ...loaded.state, isPrintDialogOpen: true, isRegisterOpen: false, isCalendarOpen: false };
+  return { ...loaded, state: next, writes: writesBetween(state, next) };
+}
+
+/** Sets only the form's date (a loaded record stays loaded) and closes the calendar. */
+export function createForDate(state: WorkspaceState, date: string): Outcome {
+  return outcome(
+    state,
+    { ...state, chequeData: { ...state.chequeData, date }, isCalendarOpen: false },
+    MESSAGES.dateSet(date),
+  );
+}
+
+export function deleteSavedPayee(state: WorkspaceState, payee: string): Outcome {
+  return outcome(state, { ...state, savedPayees: state.savedPayees.filter((name) => name !== payee) });
+}
+
+export function setCalibration(state: WorkspaceState, calibration: PrinterCalibration): Outcome {
+  return outcome(state, { ...state, calibration });
+}
+
+export function setChequeData(state: WorkspaceState, chequeData: ChequeData): Outcome {
+  return outcome(state, { ...state, chequeData });
+}

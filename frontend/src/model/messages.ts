@@ -1,0 +1,16 @@
+// The user-facing texts of the store's operations, used exactly as written.
+export const MESSAGES = Object.freeze({
+  saveIncomplete: 'Please enter payee and amount to save cheque',
+  chequeSaved: (payee: string) => `Cheque for "${payee}" saved to Register!`,
+  chequeUpdated: (payee: string) => `Cheque for "${payee}" updated in Register!`,
+  chequePrinted: 'Cheque recorded as Printed in Register',
+  formCleared: 'Form cleared for new cheque',
+  recordLoaded: (payee: string) => `Loaded cheque for "${payee}" into editor`,
+  recordDeleted: 'Cheque removed from register',
+  statusUpdated: (status: string) => `Status updated to ${status}`,
+  dateSet: (date: string) => `Cheque date set to ${date}`,
+  templateCreated: (name: string) => `Created template "${name}"`,
+  cannotDeleteOnlyTemplate: 'Cannot delete the only remaining template. Please create another template first.',
+  saveFailed: 'Could not save: local storage is full or unavailable.',
+  storedDataKept: 'Stored cheque data could not be read; a copy was kept.',
+});

@@ -1,0 +1,250 @@
+// The register dialog. Props (all from App):
+//   isOpen                 draw the dialog; its view state survives while hidden
+//   onClose()              close it
+//   records                the whole register in stored order (newest first)
+//   onSelectRecord(record) load a record into the editor ("Edit", then onClose)
+//   onDeleteRecord(id)     remove a record (the bin, at once; stays open)
+//   onUpdateRecordStatus(id, status)  the row's status select (stays open)
+//   onDirectPrint?(record) "Print" on each row, then onClose; no button without it
+//   onOpenCalendar?()      "Calendar View"; no button without it
+import { useMemo, useState } from 'react';
+import { CalendarDays, Clock, Download, FileText, Search, TriangleAlert, X } from 'lucide-react';
+import type { ChequeRecord, RecordStatus } from '../model';
+import { todayDate } from '../model';
+import { formatRupees } from '../texts';
+import { RegisterRow } from './RegisterRow';
+import { exportRegisterCsv } from './registerCsv';
+import {
+  categoryLists,
+  dueStripText,
+  emptyStateText,
+  filterRecords,
+  INITIAL_SORT,
+  parseSortValue,
+  searchRecords,
+  sortRecords,
+  sortValue,
+  SORT_OPTIONS,
+  statusBadge,
+  totalAmount,
+  type RegisterFilter,
+} from './registerLogic';
+
+export interface ChequeRegisterProps {
+  isOpen: boolean;
+  onClose: () => void;
+  records: readonly ChequeRecord[];
+  onSelectRecord: (record: ChequeRecord) => void;
+  onDeleteRecord: (id: string) => void;
+  onUpdateRecordStatus: (id: string, status: RecordStatus) => void;
+  onDirectPrint?: (record: ChequeRecord) => void;
+  onOpenCalendar?: () => void;
+}
+
+interface TabSpec {
+  filter: RegisterFilter;
+  label: string;
+  icon?: typeof Clock;
+  active: string;
+  idle: string;
+}
+
+const TABS: readonly TabSpec[] = [
+  { filter: 'all', label: 'All', active: 'bg-[#155dfc] text-white', idle: 'text-gray-400' },
+  { filter: 'due', label: 'Due Today', icon: TriangleAlert, active: 'bg-[#e17100] text-white', idle: 'text-[#ffb900]' },
+  { filter: 'postdated', label: 'Post-Dated', icon: Clock, active: 'bg-[#4f39f6] text-white', idle: 'text-[#7c86ff]' },
+  { filter: 'printed', label: 'Printed', active: 'bg-emerald-600 text-white', idle: 'text-gray-400' },
+  { filter: 'saved', label: 'Saved', active: 'bg-[#155dfc] text-white', idle: 'text-gray-400' },
+];
+
+export function ChequeRegister(props: ChequeRegisterProps) {
+  const { isOpen, onClose, records, onSelectRecord, onDeleteRecord, onUpdateRecordStatus, onDirectPrint, onOpenCalendar } =
+    props;
+  // Taken once, when the workspace first draws the register; it never moves on while the page lives.
+  const [today] = useState(todayDate);
+  const [search, setSearch] = useState('');
+  const [filter, setFilter] = useState<RegisterFilter>('all');
+  const [sort, setSort] = useState(INITIAL_SORT);
+
+  const lists = useMemo(() => categoryLists(records, today), [records, today]);
+  const shown = useMemo(
+    () => sortRecords(searchRecords(filterRecords(records, lists, filter), search), sort),
+    [records, lists, filter, search, sort],
+  );
+  const shownTotal = useMemo(() => totalAmount(shown), [shown]);
+
+  if (!isOpen) return null;
+
+  const counts: Record<RegisterFilter, number> = {
+    all: records.length,
+    due: lists.due.length,
+    postdated: lists.postdated.length,
+    printed: lists.printed.length,
+    saved: lists.saved.length,
+  };
+  const dueCount = lists.due.length;
+
+  return (
+    <div className="fixed inset-0 z-50 flex items-center justify-center bg-black/80 p-4 backdrop-blur-[8px]">
+      <div
+        role="dialog"
+        aria-label="Cheque Register & Saved Cheques"
+        className="flex max-h-[92vh] w-full max-w-[64rem] flex-col overflow-hidden rounded-2xl border border-[#383844] bg-[#24242c] text-white"
+      >
+        <header className="flex items-center justify-between gap-4 bg-[#1e1e24] px-5 py-4">
+          <div className="flex items-center gap-3">
+            <div className="rounded-lg bg-blue-500/15 p-2 text-blue-400">
+              <FileText className="h-5 w-5" aria-hidden />
+            </div>
+            <div>
+              <div className="flex items-center gap-2">
+                <h2 className="text-lg font-bold">Cheque Register &amp; Saved Cheques</h2>
+                <span className="rounded-full border border-[#444452] bg-[#2f2f3a] px-2 py-0.5 text-xs text-gray-300">
+                  {records.length} Total
+                </span>
+              </div>
+              <p className="text-xs text-gray-400">Manage all saved, printed, post-dated, and due cheques in one place.</p>
+            </div>
+          </div>
+          <div className="flex items-center gap-2">
+            {onOpenCalendar && (
+              <button
+                type="button"
+                title="Switch to Cheque Calendar View"
+                onClick={onOpenCalendar}
+                className="flex items-center gap-1.5 rounded-lg border border-[#444452] bg-[#18181c] px-3 py-1.5 text-xs font-bold hover:bg-[#2a2a33]"
+              >
+                <CalendarDays className="h-4 w-4 text-blue-400" aria-hidden /> Calendar View
+              </button>
+            )}
+            <button
+              type="button"
+              title="Export Cheque Register to CSV"
+              disabled={records.length === 0}
+              onClick={() => exportRegisterCsv(records, today)}
+              className="flex items-center gap-1.5 rounded-lg border border-[#444452] bg-[#18181c] px-3 py-1.5 text-xs font-bold hover:bg-[#2a2a33] disabled:opacity-50"
+            >
+              <Download className="h-4 w-4 text-blue-400" aria-hidden /> Export CSV
+            </button>
+            <button type="button" aria-label="Close" onClick={onClose} className="rounded-lg p-1.5 text-gray-400 hover:bg-[#2a2a33]">
+              <X className="h-5 w-5" aria-hidden />
+            </button>
+          </div>
+        </header>
+
+        {dueCount > 0 && (
+          <div className="flex items-center justify-between gap-3 border-b border-amber-500 bg-[#461901]/40 px-5 py-2 text-sm font-bold text-[#ffd230]">
+            <span className="flex items-center gap-2">
+              <TriangleAlert className="h-4 w-4 animate-pulse" aria-hidden />
+              {dueStripText(dueCount)}
+            </span>
+            <button
+              type="button"
+              onClick={() => setFilter('due')}
+              className="rounded-md bg-[#fe9a00] px-3 py-1 text-xs font-bold text-[#1a1a1a] hover:bg-amber-400"
+            >
+              View Due Cheques ({dueCount})
+            </button>
+          </div>
+        )}
+
+        <div className="flex flex-wrap items-center justify-between gap-3 bg-[#1c1c22] px-5 py-3">
+          <div role="group" aria-label="Filter" className="flex rounded-lg border border-[#383844] bg-[#18181c] p-0.5">
+            {TABS.map((tab) => {
+              const Icon = tab.icon;
+              const isActive = filter === tab.filter;
+              return (
+                <button
+                  key={tab.filter}
+                  type="button"
+                  aria-pressed={isActive}
+                  onClick={() => setFilter(tab.filter)}
+                  className={`flex items-center gap-1 rounded-md px-3 py-1 text-xs font-bold ${isActive ? tab.active : tab.idle}`}
+                >
+                  {Icon && <Icon className="h-3.5 w-3.5" aria-hidden />}
+                  {tab.label} ({counts[tab.filter]})
+                </button>
+              );
+            })}
+          </div>
+          <div className="flex items-center gap-3">
+            <label className="flex items-center gap-2 text-xs text-gray-400">
+              Sort:
+              <select
+                value={sortValue(sort)}
+                onChange={(e) => setSort(parseSortValue(e.target.value))}
+                className="rounded-md border border-[#444452] bg-[#18181c] px-2 py-1 text-xs text-white"
+              >
+                {SORT_OPTIONS.map((o) => (
+                  <option key={o.value} value={o.value}>
+                    {o.label}
+                  </option>
+                ))}
+              </select>
+            </label>
+            <div className="relative w-full max-w-[20rem]">
+              <Search className="pointer-events-none absolute left-2 top-1/2 h-4 w-4 -translate-y-1/2 text-gray-500" aria-hidden />
+              <input
+                type="text"
+                value={search}
+                onChange={(e) => setSearch(e.target.value)}
+                placeholder="Search payee, bank, cheque #..."
+                className="w-full rounded-md border border-[#444452] bg-[#18181c] py-1.5 pl-8 pr-2 text-xs text-white placeholder:text-gray-500"
+              />
+            </div>
+          </div>
+        </div>
+
+        <div className="min-h-0 flex-1 overflow-y-auto px-5 py-4">
+          {shown.length === 0 ? (
+            <div className="flex h-64 flex-col items-center justify-center gap-2 rounded-xl border border-dashed border-[#383844] text-center">
+              <FileText className="h-8 w-8 text-gray-500" aria-hidden />
+              <h3 className="font-bold">No Cheques Found</h3>
+              {/* Shown as text: the search is echoed, never interpreted as markup. */}
+              <p className="max-w-md text-xs text-gray-400">{emptyStateText(search)}</p>
+            </div>
+          ) : (
+            <ul className="flex flex-col gap-2.5">
+              {shown.map((record) => (
+                <RegisterRow
+                  key={record.id}
+                  record={record}
+                  badge={statusBadge(record, today)}
+                  onEdit={() => {
+                    onSelectRecord(record);
+                    onClose();
+                  }}
+                  onPrint={
+                    onDirectPrint &&
+                    (() => {
+                      onDirectPrint(record);
+                      onClose();
+                    })
+                  }
+                  onDelete={() => onDeleteRecord(record.id)}
+                  onStatus={(status) => {
+                    if (status !== record.status) onUpdateRecordStatus(record.id, status);
+                  }}
+                />
+              ))}
+            </ul>
+          )}
+        </div>
+
+        <footer className="flex items-center justify-between gap-3 bg-[#1e1e24] px-5 py-3 text-xs">
+          <div className="text-gray-400">
+            Showing <span className="font-mono text-white">{shown.length}</span> cheques <span className="mx-1">•</span>{' '}
+            Total Amount: <span className="font-mono font-bold text-[#00d492]">{formatRupees(shownTotal)}</span>
+          </div>
+          <button
+            type="button"
+            onClick={onClose}
+            className="rounded-lg bg-blue-600 px-4 py-1.5 text-xs font-bold text-white hover:bg-blue-500"
+          >
+            Close Register
+          </button>
+        </footer>
+      </div>
+    </div>
+  );
+}

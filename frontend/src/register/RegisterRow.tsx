@@ -1,0 +1,117 @@
+import { Calendar, Pencil, Printer, Trash2 } from 'lucide-react';
+import type { ChequeRecord, RecordStatus } from '../model';
+import { formatRupees } from '../texts';
+import { amountOf, textOf } from './recordFields';
+import { chequeTypeLabel, type Badge, type BadgeKind } from './registerLogic';
+
+const BADGE_STYLE: Record<BadgeKind, string> = {
+  cleared: 'text-[#00d492] bg-[#002c22]/60 border-[#00bc7d]/40',
+  cancelled: 'text-[#90a1b9] bg-[#1d293d] border-[#0f172b]',
+  printed: 'text-[#8ec5ff] bg-[#162456]/60 border-[#2b7fff]/40',
+  dueToday: 'text-[#ffd230] bg-[#461901]/70 border-[#fe9a00]/60',
+  overdue: 'text-[#ffa1ad] bg-[#4d0218]/80 border-[#ff2056]/60',
+  postdated: 'text-[#a3b3ff] bg-[#1e1a4d]/60 border-[#615fff]/40',
+};
+
+export const REGISTER_STATUS_OPTIONS: ReadonlyArray<{ value: RecordStatus; label: string }> = [
+  { value: 'saved', label: 'Saved (Draft)' },
+  { value: 'printed', label: 'Printed' },
+  { value: 'cleared', label: 'Cleared' },
+  { value: 'cancelled', label: 'Cancelled' },
+];
+
+const MONO = 'font-mono';
+
+interface RegisterRowProps {
+  record: ChequeRecord;
+  badge: Badge;
+  onEdit: () => void;
+  onPrint?: () => void;
+  onDelete: () => void;
+  onStatus: (status: RecordStatus) => void;
+}
+
+export function RegisterRow({ record, badge, onEdit, onPrint, onDelete, onStatus }: RegisterRowProps) {
+  const chequeNumber = textOf(record.chequeNumber);
+  return (
+    <li
+      data-testid="register-row"
+      className="flex flex-wrap items-center gap-4 rounded-xl border border-[#383844] bg-[#1b1b22] px-4 py-3 hover:border-[#4d4d5e] hover:bg-[#20202a]"
+    >
+      <div className="min-w-[200px]">
+        <div className="flex items-center gap-2">
+          <Calendar className="h-4 w-4 text-blue-400" aria-hidden />
+          <span className={`${MONO} font-bold`}>{textOf(record.date)}</span>
+          <span
+            data-testid="status-badge"
+            className={`rounded-full border px-2 py-0.5 text-[10px] font-bold ${MONO} ${BADGE_STYLE[badge.kind]}`}
+          >
+            {badge.label}
+          </span>
+        </div>
+        <div className="mt-1 flex items-center gap-2 text-xs text-gray-400">
+          <span className="font-bold">{textOf(record.bankName)}</span>
+          {chequeNumber !== '' && (
+            <span className={`rounded border border-[#3d3d4e] bg-[#282834] px-1.5 text-[#8ec5ff] ${MONO}`}>
+              #{chequeNumber}
+            </span>
+          )}
+          <span className="text-[10px] uppercase tracking-wider text-gray-500">{chequeTypeLabel(record.chequeType)}</span>
+        </div>
+      </div>
+
+      <div className="min-w-[180px] flex-1">
+        <div className="text-[10px] uppercase text-gray-500">Payee</div>
+        <div className="max-w-[20rem] truncate font-bold text-white">{textOf(record.payee)}</div>
+      </div>
+
+      <div className="min-w-[140px] text-right">
+        <div className="text-[10px] uppercase text-gray-500">Amount</div>
+        <div className={`text-lg font-black text-[#00d492] ${MONO}`}>{formatRupees(amountOf(record.amount))}</div>
+      </div>
+
+      <select
+        aria-label="Status"
+        value={record.status}
+        onChange={(e) => onStatus(e.target.value as RecordStatus)}
+        className="rounded-md border border-[#444452] bg-[#18181c] px-2 py-1 text-xs text-white"
+      >
+        {REGISTER_STATUS_OPTIONS.map((o) => (
+          <option key={o.value} value={o.value}>
+            {o.label}
+          </option>
+        ))}
+      </select>
+
+      <div className="flex items-center gap-2">
+        <button
+          type="button"
+          title="Load this cheque into editor"
+          onClick={onEdit}
+          className="flex items-center gap-1 rounded-md border border-blue-500/40 bg-blue-500/15 px-2.5 py-1 text-xs font-bold text-blue-300 hover:bg-blue-500/25"
+        >
+          <Pencil className="h-3.5 w-3.5" aria-hidden /> Edit
+        </button>
+        {onPrint && (
+          <button
+            type="button"
+            title="Print this cheque"
+            onClick={onPrint}
+            className="flex items-center gap-1 rounded-md border border-[#444452] bg-[#2a2a33] px-2.5 py-1 text-xs font-bold text-gray-200 hover:bg-[#34343f]"
+          >
+            <Printer className="h-3.5 w-3.5" aria-hidden /> Print
+          </button>
+        )}
+        <button
+          type="button"
+          title="Delete record"
+          aria-label="Delete record"
+          onClick={onDelete}
+          className="rounded-md border border-rose-500/40 bg-rose-500/15 p-1.5 text-rose-300 hover:bg-rose-500/25"
+        >
+          <Trash2 className="h-3.5 w-3.5" aria-hidden />
+        </button>
+      </div>
+    </li>
+  );
+}

@@ -1,0 +1,109 @@
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { csvFileName, exportRegisterCsv, registerCsvText, REVOKE_DELAY_MS } from './registerCsv';
+import { rec } from './testRecords';
+
+// One line per trap: commas, quotes and line breaks in the quoted columns, a cheque number
+// that needs quoting, an empty date, a missing and an empty cheque number, a missing amount.
+const FIXTURE = [
+  rec({
+    id: 'rec-1765701000000', chequeNumber: '12,34', date: '2026-12-14',
+    bankName: 'Bank "One", Colombo', payee: 'Line\nBreak "Q"', amount: 12.5,
+    status: 'saved', chequeType: 'account_payee', createdAt: '2026-12-14T04:00:00.000Z',
+  }),
+  rec({
+    id: 'rec-1765702000000', date: '', bankName: 'Amāna Bank', payee: 'ශ්‍රී ලංකා Stores',
+    amount: 1234567.8, status: 'cancelled', chequeType: 'not_crossed',
+    createdAt: '2026-12-13T10:20:30.456Z',
+  }),
+  rec({
+    id: 'rec-1765703000000', chequeNumber: '', date: '2027-01-05', bankName: 'Sampath',
+    payee: 'He said "hi"\r\nthen left', amount: undefined, status: 'printed', chequeType: 'crossed',
+    createdAt: '2026-12-12T00:00:00.000Z', printedAt: '2026-12-12T00:00:01.000Z',
+    bankId: 'not-exported', amountInWords: 'not exported',
+  }),
+  rec({
+    id: 'rec-1765704000000', chequeNumber: 'A"7', date: '2026-11-30', bankName: 'BOC',
+    payee: 'Plain', amount: 0, status: 'cleared', chequeType: 'account_payee',
+    createdAt: '2026-11-30T23:59:59.999Z',
+  }),
+];
+
+const EXPECTED =
+  'ID,Cheque No,Date,Bank,Payee,Amount (LKR),Status,Cheque Type,Created At\n' +
+  'rec-1765701000000,"12,34",2026-12-14,"Bank ""One"", Colombo","Line\nBreak ""Q""",12.50,saved,account_payee,2026-12-14T04:00:00.000Z\n' +
+  'rec-1765702000000,-,,"Amāna Bank","ශ්‍රී ලංකා Stores",1234567.80,cancelled,not_crossed,2026-12-13T10:20:30.456Z\n' +
+  'rec-1765703000000,-,2027-01-05,"Sampath","He said ""hi""\r\nthen left",0.00,printed,crossed,2026-12-12T00:00:00.000Z\n' +
+  'rec-1765704000000,"A""7",2026-11-30,"BOC","Plain",0.00,cleared,account_payee,2026-11-30T23:59:59.999Z';
+
+describe('registerCsvText', () => {
+  it('writes the exact text for the fixture, in stored order, with no final line break', () => {
+    expect(registerCsvText(FIXTURE)).toBe(EXPECTED);
+  });
+
+  it('is the header alone for an empty list', () => {
+    expect(registerCsvText([])).toBe('ID,Cheque No,Date,Bank,Payee,Amount (LKR),Status,Cheque Type,Created At');
+  });
+});
+
+describe('csvFileName', () => {
+  it('carries the register day', () => {
+    expect(csvFileName('2026-12-14')).toBe('cheque_register_2026-12-14.csv');
+  });
+});
+
+// jsdom's Blob has no arrayBuffer(); FileReader reads it.
+function readBytes(blob: Blob): Promise<Uint8Array> {
+  return new Promise((resolve, reject) => {
+    const reader = new FileReader();
+    reader.onload = () => resolve(new Uint8Array(reader.result as ArrayBuffer));
+    reader.onerror = () => reject(reader.error);
+    reader.readAsArrayBuffer(blob);
+  });
+}
+
+describe('exportRegisterCsv', () => {
+  let blobs: Blob[];
+  let clicked: Array<{ href: string; download: string; attached: boolean }>;
+
+  beforeEach(() => {
+    blobs = [];
+    clicked = [];
+    vi.useFakeTimers();
+    // jsdom has no object URLs; record what the page hands over.
+    Object.assign(URL, {
+      createObjectURL: vi.fn((b: Blob) => {
+        blobs.push(b);
+        return `blob:test/${blobs.length}`;
+      }),
+      revokeObjectURL: vi.fn(),
+    });
+    vi.spyOn(HTMLAnchorElement.prototype, 'click').mockImplementation(function (this: HTMLAnchorElement) {
+      clicked.push({ href: this.href, download: this.download, attached: document.body.contains(this) });
+    });
+  });
+  afterEach(() => {
+    vi.useRealTimers();
+  });
+
+  it('downloads UTF-8 bytes without a BOM through a temporary link, revoking the URL only later', async () => {
+    expect(exportRegisterCsv(FIXTURE, '2026-12-14')).toBe(true);
+
+    expect(clicked).toEqual([{ href: 'blob:test/1', download: 'cheque_register_2026-12-14.csv', attached: true }]);
+    expect(document.querySelectorAll('a').length).toBe(0);
+    expect(URL.revokeObjectURL).not.toHaveBeenCalled();
+    vi.advanceTimersByTime(REVOKE_DELAY_MS);
+    expect(URL.revokeObjectURL).toHaveBeenCalledWith('blob:test/1');
+
+    vi.useRealTimers();
+    expect(blobs[0].type).toBe('text/csv;charset=utf-8;');
+    const bytes = await readBytes(blobs[0]);
+    expect([...bytes]).toEqual([...new TextEncoder().encode(EXPECTED)]);
+    expect([...bytes.slice(0, 3)]).not.toEqual([0xef, 0xbb, 0xbf]);
+  });
+
+  it('does nothing for an empty register', () => {
+    expect(exportRegisterCsv([], '2026-12-14')).toBe(false);
+    expect(clicked).toEqual([]);
+    expect(URL.createObjectURL).not.toHaveBeenCalled();
+  });
+});

@@ -1,0 +1,63 @@
+// The register's CSV export: every record in stored order, whatever the screen shows.
+import type { ChequeRecord } from '../model';
+import { amountOf, textOf } from './recordFields';
+
+export const CSV_HEADER = 'ID,Cheque No,Date,Bank,Payee,Amount (LKR),Status,Cheque Type,Created At';
+export const CSV_CONTENT_TYPE = 'text/csv;charset=utf-8;';
+
+// The object URL must outlive the start of the download: the desktop host's web view
+// reads the blob asynchronously after the click, so revoking at once can lose the file.
+export const REVOKE_DELAY_MS = 60_000;
+
+function quoted(value: string): string {
+  return `"${value.replaceAll('"', '""')}"`;
+}
+
+/** Quotes only when the value would otherwise break the line (RFC 4180). */
+function quotedIfNeeded(value: string): string {
+  return /[",\r\n]/.test(value) ? quoted(value) : value;
+}
+
+function csvLine(r: ChequeRecord): string {
+  const chequeNumber = textOf(r.chequeNumber);
+  return [
+    // Stored records are not validated, so the normally plain columns are still guarded.
+    quotedIfNeeded(textOf(r.id)),
+    quotedIfNeeded(chequeNumber === '' ? '-' : chequeNumber),
+    quotedIfNeeded(textOf(r.date)),
+    quoted(textOf(r.bankName)),
+    quoted(textOf(r.payee)),
+    amountOf(r.amount).toFixed(2),
+    quotedIfNeeded(textOf(r.status)),
+    quotedIfNeeded(textOf(r.chequeType)),
+    quotedIfNeeded(textOf(r.createdAt)),
+  ].join(',');
+}
+
+/** Header and one line per record, LF between lines and none after the last. */
+export function registerCsvText(records: readonly ChequeRecord[]): string {
+  return [CSV_HEADER, ...records.map(csvLine)].join('\n');
+}
+
+export function csvFileName(today: string): string {
+  return `cheque_register_${today}.csv`;
+}
+
+/**
+ * Hands the CSV to the web view's download through a temporary link. A Blob made from a
+ * string is UTF-8 without a byte-order mark. Returns false when there is nothing to export.
+ */
+export function exportRegisterCsv(records: readonly ChequeRecord[], today: string): boolean {
+  if (records.length === 0) return false;
+  const blob = new Blob([registerCsvText(records)], { type: CSV_CONTENT_TYPE });
+  const url = URL.createObjectURL(blob);
+  const link = document.createElement('a');
+  link.href = url;
+  link.download = csvFileName(today);
+  link.style.display = 'none';
+  document.body.appendChild(link);
+  link.click();
+  link.remove();
+  setTimeout(() => URL.revokeObjectURL(url), REVOKE_DELAY_MS);
+  return true;
+}

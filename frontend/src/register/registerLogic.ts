@@ -1,0 +1,138 @@
+// Rules of the register list: badges, category lists, search, sort and the CSV text.
+// Pure functions of the records and the register's own today; no React, no DOM.
+import type { ChequeRecord } from '../model';
+import { isDue, isPostDated } from '../model';
+import { amountOf, textOf, dayDifference, plainAmountText } from './recordFields';
+
+export type RegisterFilter = 'all' | 'due' | 'postdated' | 'printed' | 'saved';
+export type SortKey = 'date' | 'amount' | 'payee';
+export type SortDirection = 'asc' | 'desc';
+export interface SortChoice {
+  key: SortKey;
+  direction: SortDirection;
+}
+
+export const SORT_OPTIONS: ReadonlyArray<{ value: string; label: string }> = [
+  { value: 'date-desc', label: 'Date (Newest First)' },
+  { value: 'date-asc', label: 'Date (Oldest First)' },
+  { value: 'amount-desc', label: 'Amount (Highest)' },
+  { value: 'amount-asc', label: 'Amount (Lowest)' },
+  { value: 'payee-asc', label: 'Payee (A-Z)' },
+];
+
+export const INITIAL_SORT: SortChoice = { key: 'date', direction: 'desc' };
+
+/** The select's value is "key-direction"; anything unknown keeps the initial order. */
+export function parseSortValue(value: string): SortChoice {
+  const [key, direction] = value.split('-');
+  const keyOk = key === 'date' || key === 'amount' || key === 'payee';
+  const dirOk = direction === 'asc' || direction === 'desc';
+  return keyOk && dirOk ? { key, direction } : INITIAL_SORT;
+}
+
+export function sortValue(sort: SortChoice): string {
+  return `${sort.key}-${sort.direction}`;
+}
+
+export type BadgeKind = 'cleared' | 'cancelled' | 'printed' | 'dueToday' | 'overdue' | 'postdated';
+export interface Badge {
+  kind: BadgeKind;
+  label: string;
+}
+
+/** The row badge: the status decides first, then the date against the register's today. */
+export function statusBadge(record: ChequeRecord, today: string): Badge {
+  const status = record.status;
+  if (status === 'cleared') return { kind: 'cleared', label: 'Cleared' };
+  if (status === 'cancelled') return { kind: 'cancelled', label: 'Cancelled' };
+  if (status === 'printed') return { kind: 'printed', label: 'Printed' };
+  const date = textOf(record.date);
+  if (date === today) return { kind: 'dueToday', label: 'Due Today' };
+  if (date < today) return { kind: 'overdue', label: 'Overdue' };
+  const days = dayDifference(today, date);
+  return { kind: 'postdated', label: days === null ? 'Post-Dated' : `Post-Dated (${days}d)` };
+}
+
+export interface CategoryLists {
+  due: ChequeRecord[];
+  postdated: ChequeRecord[];
+  printed: ChequeRecord[];
+  saved: ChequeRecord[];
+}
+
+export function categoryLists(records: readonly ChequeRecord[], today: string): CategoryLists {
+  const lists: CategoryLists = { due: [], postdated: [], printed: [], saved: [] };
+  for (const r of records) {
+    if (r.status === 'printed') lists.printed.push(r);
+    if (r.status === 'saved') lists.saved.push(r);
+    if (isDue(r, today)) lists.due.push(r);
+    else if (isPostDated(r, today)) lists.postdated.push(r);
+  }
+  return lists;
+}
+
+export function filterRecords(
+  records: readonly ChequeRecord[],
+  lists: CategoryLists,
+  filter: RegisterFilter,
+): readonly ChequeRecord[] {
+  return filter === 'all' ? records : lists[filter];
+}
+
+/** Search by payee, bank, cheque number, the plain amount and the stored date text. */
+export function matchesRegisterSearch(record: ChequeRecord, needle: string): boolean {
+  return (
+    textOf(record.payee).toLowerCase().includes(needle) ||
+    textOf(record.bankName).toLowerCase().includes(needle) ||
+    textOf(record.chequeNumber).toLowerCase().includes(needle) ||
+    plainAmountText(record.amount).includes(needle) ||
+    textOf(record.date).includes(needle)
+  );
+}
+
+export function searchRecords(records: readonly ChequeRecord[], search: string): readonly ChequeRecord[] {
+  const needle = search.trim().toLowerCase();
+  if (needle === '') return records;
+  return records.filter((r) => matchesRegisterSearch(r, needle));
+}
+
+function compareBy(key: SortKey, a: ChequeRecord, b: ChequeRecord): number {
+  if (key === 'amount') return amountOf(a.amount) - amountOf(b.amount);
+  const field = key === 'date' ? 'date' : 'payee';
+  return textOf(a[field]).localeCompare(textOf(b[field]));
+}
+
+/**
+ * Stable in both directions: descending negates the comparison instead of reversing the
+ * list, so equal keys keep the register's stored order (newest first) either way.
+ */
+export function sortRecords(records: readonly ChequeRecord[], sort: SortChoice): ChequeRecord[] {
+  const sign = sort.direction === 'desc' ? -1 : 1;
+  return [...records].sort((a, b) => sign * compareBy(sort.key, a, b) || 0);
+}
+
+export function totalAmount(records: readonly ChequeRecord[]): number {
+  let sum = 0;
+  for (const r of records) sum += amountOf(r.amount);
+  return sum;
+}
+
+export function chequeTypeLabel(chequeType: unknown): string {
+  if (chequeType === 'account_payee') return 'A/C Payee';
+  if (chequeType === 'crossed') return 'Crossed';
+  return 'Bearer';
+}
+
+export function dueStripText(count: number): string {
+  return `Attention: You have ${count} ${count > 1 ? 'cheques' : 'cheque'} due today or overdue for deposit!`;
+}
+
+export const EMPTY_CATEGORY_TEXT =
+  "No cheques in this category yet. Use 'Save Cheque' on the form or print a cheque to record it here.";
+
+/** Any text in the box, blanks included, means the user is searching. */
+export function emptyStateText(search: string): string {
+  return search.length > 0
+    ? `No records match your search "${search}". Try a different keyword.`
+    : EMPTY_CATEGORY_TEXT;
+}

@@ -1,0 +1,107 @@
+#include "startup.h"
+
+#include <pthread.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include <glib.h>
+
+#include "app_context.h"
+#include "glib_writer.h"
+#include "logger.h"
+#include "shell.h"
+#include "test_hooks.h"
+
+namespace vantrel {
+
+extern const AssetTable ASSET_TABLE;
+
+namespace {
+
+constexpr std::size_t kContextStack = 8 * 1024 * 1024;
+
+struct ContextJob {
+  AssetTable table;
+  std::optional<AppContext> context;
+  std::string failure;
+};
+
+void* context_thread(void* p) {
+  auto* job = static_cast<ContextJob*>(p);
+  pthread_setname_np(pthread_self(), "app-context");
+  try {
+    job->context = build_app_context(job->table);
+  } catch (const std::exception& e) {
+    job->failure = e.what();
+  } catch (...) {
+    job->failure = "unknown failure";
+  }
+  return nullptr;
+}
+
+AppContext create_context() {
+  ContextJob job{ASSET_TABLE, std::nullopt, {}};
+  pthread_attr_t attr;
+  pthread_attr_init(&attr);
+  int rc = pthread_attr_setstacksize(&attr, kContextStack);
+  pthread_t thread{};
+  if (rc == 0) rc = pthread_create(&thread, &attr, context_thread, &job);
+  pthread_attr_destroy(&attr);
+  if (rc != 0) throw Fatal("unable to create thread with 8MiB stack: " + std::string(std::strerror(rc)));
+  pthread_join(thread, nullptr);
+  if (!job.context) {
+    // Nothing is unwound: no window, no log file, one line.
+    std::fprintf(stderr, "vantrel: the application context failed while it was being created: %s\n",
+                 job.failure.c_str());
+    std::fflush(stderr);
+    _exit(kFatalExitCode);
+  }
+  return std::move(*job.context);
+}
+
+std::filesystem::path data_folder(const AppConfig& config) {
+  return std::filesystem::path(g_get_user_data_dir()) / config.identifier;
+}
+
+}  // namespace
+
+void run_application() {
+  // A closed standard output must not end the program when a log line goes there.
+  std::signal(SIGPIPE, SIG_IGN);
+  install_glib_log_writer();
+
+  AppContext context = create_context();
+
+  const AppConfig& config = context.config;
+  g_set_prgname(config.identifier.c_str());
+  g_set_application_name(config.product_name.c_str());
+  if (!shell_open_display()) throw Fatal("unable to build the application: cannot open the display");
+
+  const auto data_dir = data_folder(config);
+  try {
+    install_logger(data_dir / "logs" / (context.package.name + ".log"));
+  } catch (const std::exception& e) {
+    throw Fatal(std::string("unable to build the application: ") + e.what());
+  }
+  for (const auto& warning : context.warnings) g_warning("%s", warning.c_str());
+
+  ShellSetup setup;
+  setup.window = config.main_window;
+  setup.assets = context.assets.get();
+  // Until the command dispatcher is installed here, every command answers "not found".
+  setup.handler = [](PageCommand) { return false; };
+  setup.data_dir = data_dir;
+  setup.cache_dir = std::filesystem::path(g_get_user_cache_dir()) / config.identifier;
+  setup.icon_png = std::move(context.window_icon_png);
+  setup.automation = test_hook_set("VANTREL_TEST_AUTOMATION");
+  if (const char* eval = test_hook_value("VANTREL_TEST_EVAL")) setup.test_eval = eval;
+  shell_run(std::move(setup));
+}
+
+}  // namespace vantrel

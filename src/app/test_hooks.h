@@ -1,0 +1,27 @@
+#pragma once
+// Test-only switches, read from the environment only in builds made with VANTREL_TEST_HOOKS.
+// A release build reads none of them:
+//   VANTREL_TEST_FAIL_CONTEXT=1   building the application context fails
+//   VANTREL_TEST_AUTOMATION=1     WebKit automation (WebDriver) may control the main view
+//   VANTREL_TEST_EVAL=<js>        body of an async function run in the page once it has loaded;
+//                                 its JSON result is logged as "test eval: <json>"
+#include <cstdlib>
+#include <string>
+
+namespace vantrel {
+
+inline const char* test_hook_value(const char* name) {
+#ifdef VANTREL_TEST_HOOKS
+  return std::getenv(name);
+#else
+  (void)name;
+  return nullptr;
+#endif
+}
+
+inline bool test_hook_set(const char* name) {
+  const char* v = test_hook_value(name);
+  return v && *v && std::string(v) != "0";
+}
+
+}  // namespace vantrel

@@ -1,0 +1,18 @@
+#pragma once
+// The native side's one entry for the page's commands.
+#include "command_bodies.h"
+#include "page_command.h"
+
+namespace vantrel {
+
+// Known name: reads the members, runs the body on this thread, answers once and returns true.
+// Any other name: returns false without answering (the shell answers "Command {name} not found").
+bool handle_invoke(PageCommand command, CommandBodies& bodies);
+
+// The handler the window shell installs; `bodies` must outlive it.
+CommandHandler make_command_handler(CommandBodies& bodies);
+
+// The error text the shell answers for a name that handle_invoke declined.
+std::string command_not_found(const std::string& name);
+
+}  // namespace vantrel

@@ -1,0 +1,20 @@
+#pragma once
+// Silent printing: the PDF goes to a CUPS destination as it is, with the job options that keep it
+// at 100 %.
+#include <optional>
+#include <string>
+
+#include "engine_args.h"
+
+namespace vantrel::engine {
+
+struct SubmitResult {
+  int exit_code = kExitOk;
+  std::string message;  // for standard error when the job was not accepted
+};
+
+// `printer` none: the default destination. Every call to CUPS is bounded, so an unreachable or
+// silent server ends the engine with an error instead of holding the caller forever.
+SubmitResult submit_to_cups(const std::optional<std::string>& printer, const std::string& path, const Paper& paper);
+
+}  // namespace vantrel::engine

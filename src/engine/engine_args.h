@@ -1,0 +1,56 @@
+#pragma once
+// The print engine's command line and paper setting, read without touching CUPS or GTK.
+//
+//   -print-to NAME [-silent] [-print-settings S] PATH    print silently on NAME
+//   -print-to-default [-silent] [-print-settings S] PATH print silently on the default destination
+//   -print-dialog [-print-settings S] PATH               show the print dialog for PATH
+//   PATH                                                 show PATH in a viewer window
+#include <optional>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace vantrel::engine {
+
+// Exit codes. The application only tells 0 from the rest; the others help whoever reads a log.
+enum ExitCode : int {
+  kExitOk = 0,
+  kExitUsage = 1,        // a command line or paper setting this engine does not speak
+  kExitBadFile = 2,      // the file cannot be read or is not a PDF
+  kExitNoDestination = 3,  // the printer is unknown or CUPS cannot be reached
+  kExitRefused = 4,      // CUPS refused or lost the job
+  kExitNoDisplay = 5,    // a window was asked for but there is no display
+};
+
+// Page size in whole millimetres; A4 is remembered as such so CUPS gets its standard media name.
+struct Paper {
+  unsigned long width_mm = 210;
+  unsigned long height_mm = 297;
+  bool a4 = true;
+  bool operator==(const Paper&) const = default;
+};
+
+enum class Mode { print_named, print_default, dialog, view };
+
+struct EngineRequest {
+  Mode mode = Mode::view;
+  std::string printer;  // print_named only
+  Paper paper;
+  std::string path;
+  bool operator==(const EngineRequest&) const = default;
+};
+
+struct UsageError {
+  std::string message;
+};
+
+std::variant<EngineRequest, UsageError> parse_engine_args(const std::vector<std::string>& args);
+
+// "paper=A4,portrait,noscale" or "paper={w}mm x {h}mm,noscale"; none for anything else.
+std::optional<Paper> parse_paper_setting(const std::string& setting);
+
+// The job options that make CUPS print the page at 100 % on paper of that size, portrait.
+std::vector<std::pair<std::string, std::string>> cups_job_options(const Paper& paper);
+
+}  // namespace vantrel::engine

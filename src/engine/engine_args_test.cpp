@@ -1,0 +1,97 @@
+#include "engine_args.h"
+
+#include <gtest/gtest.h>
+
+namespace vantrel::engine {
+namespace {
+
+TEST(ParsePaperSetting, ReadsBothFormsAndNothingElse) {
+  struct Case {
+    const char* setting;
+    std::optional<Paper> paper;
+  };
+  const Case table[] = {
+      {"paper=A4,portrait,noscale", Paper{210, 297, true}},
+      {"paper=180mm x 90mm,noscale", Paper{180, 90, false}},
+      {"paper=211mm x 297mm,noscale", Paper{211, 297, false}},
+      {"paper=4294967295mm x 1mm,noscale", Paper{4294967295ul, 1, false}},
+      {"paper=A4", Paper{}},
+      {"paper=0mm x 297mm,noscale", std::nullopt},  // nothing can be printed on it
+      {"paper=180mm x 90,noscale", std::nullopt},
+      {"paper=180 x 90mm,noscale", std::nullopt},
+      {"paper=180mmx90mm,noscale", std::nullopt},
+      {"paper=-5mm x 297mm,noscale", std::nullopt},
+      {"paper=18.5mm x 90mm,noscale", std::nullopt},
+      {"paper=letter,noscale", std::nullopt},
+      {"paper=A4,landscape", std::nullopt},
+      {"paper=A4,fit", std::nullopt},
+      {"paper=A4,paper=A4", std::nullopt},
+      {"noscale", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const auto& c : table) {
+    SCOPED_TRACE(c.setting);
+    EXPECT_EQ(parse_paper_setting(c.setting), c.paper);
+  }
+}
+
+TEST(CupsJobOptions, PrintPortraitAtFullSizeOnTheNamedMedia) {
+  using Options = std::vector<std::pair<std::string, std::string>>;
+  EXPECT_EQ(cups_job_options(Paper{}), (Options{{"media", "iso_a4_210x297mm"},
+                                                {"print-scaling", "none"},
+                                                {"fit-to-page", "false"},
+                                                {"orientation-requested", "3"}}));
+  EXPECT_EQ(cups_job_options(Paper{180, 90, false})[0], (std::pair<std::string, std::string>{"media", "Custom.180x90mm"}));
+}
+
+TEST(ParseEngineArgs, ReadsEachCommandLine) {
+  const std::string a4 = "paper=A4,portrait,noscale";
+  struct Case {
+    std::vector<std::string> args;
+    EngineRequest request;
+  };
+  const Case table[] = {
+      {{"-print-to", "Office Laser", "-silent", "-print-settings", a4, "/tmp/v/cheque_job_1.pdf"},
+       {Mode::print_named, "Office Laser", Paper{}, "/tmp/v/cheque_job_1.pdf"}},
+      {{"-print-to", "-silent", "-silent", "-print-settings", a4, "/p.pdf"},  // a name that looks like an option
+       {Mode::print_named, "-silent", Paper{}, "/p.pdf"}},
+      {{"-print-to", "HP \"A\" \\ B", "/p.pdf"}, {Mode::print_named, "HP \"A\" \\ B", Paper{}, "/p.pdf"}},
+      {{"-print-to-default", "-silent", "-print-settings", "paper=180mm x 90mm,noscale", "/a b/c.pdf"},
+       {Mode::print_default, "", Paper{180, 90, false}, "/a b/c.pdf"}},
+      {{"-print-dialog", "-print-settings", a4, "/p.pdf"}, {Mode::dialog, "", Paper{}, "/p.pdf"}},
+      {{"-print-dialog", "/p.pdf"}, {Mode::dialog, "", Paper{}, "/p.pdf"}},
+      {{"/tmp/v/cheque_preview_1.pdf"}, {Mode::view, "", Paper{}, "/tmp/v/cheque_preview_1.pdf"}},
+  };
+  for (const auto& c : table) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    const auto parsed = parse_engine_args(c.args);
+    ASSERT_TRUE(std::holds_alternative<EngineRequest>(parsed)) << std::get<UsageError>(parsed).message;
+    EXPECT_EQ(std::get<EngineRequest>(parsed), c.request);
+  }
+}
+
+TEST(ParseEngineArgs, RefusesWhatItDoesNotSpeak) {
+  const std::vector<std::vector<std::string>> table = {
+      {},
+      {""},
+      {"-print-dialog"},
+      {"-print-to"},
+      {"-print-to", "P"},
+      {"-print-to", "", "/p.pdf"},
+      {"-print-to-default", "-silent", "-print-settings", "paper=letter", "/p.pdf"},
+      {"-print-to-default", "-print-settings", "paper=A4", "-print-settings", "paper=A4", "/p.pdf"},
+      {"-print-to-default", "-copies", "2", "/p.pdf"},
+      {"-print-dialog", "-silent", "/p.pdf"},
+      {"-print-to-default", "/p.pdf", "/q.pdf"},
+      {"-print-to-default", ""},
+      {"-view", "/p.pdf"},
+      {"/p.pdf", "-silent"},
+  };
+  for (const auto& args : table) {
+    SCOPED_TRACE(testing::PrintToString(args));
+    EXPECT_TRUE(std::holds_alternative<UsageError>(parse_engine_args(args)));
+  }
+}
+
+}  // namespace
+}  // namespace vantrel::engine

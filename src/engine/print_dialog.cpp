@@ -1,0 +1,144 @@
+#include <gtk/gtk.h>
+#include <gtk/gtkunixprint.h>
+
+#include <cstdio>
+
+#include "gtk_common.h"
+#include "windows.h"
+
+namespace vantrel::engine {
+namespace {
+
+constexpr double kPointsPerMm = 72.0 / 25.4;
+
+GObjectPtr<GtkPageSetup> page_setup_for(const Paper& paper) {
+  GtkPaperSize* size = paper.a4 ? gtk_paper_size_new(GTK_PAPER_NAME_A4)
+                                : gtk_paper_size_new_custom("vantrel-page",
+                                                            (std::to_string(paper.width_mm) + " x " +
+                                                             std::to_string(paper.height_mm) + " mm")
+                                                                .c_str(),
+                                                            double(paper.width_mm), double(paper.height_mm),
+                                                            GTK_UNIT_MM);
+  GtkPageSetup* setup = gtk_page_setup_new();
+  gtk_page_setup_set_paper_size(setup, size);
+  gtk_page_setup_set_orientation(setup, GTK_PAGE_ORIENTATION_PORTRAIT);
+  for (auto set : {gtk_page_setup_set_top_margin, gtk_page_setup_set_bottom_margin, gtk_page_setup_set_left_margin,
+                   gtk_page_setup_set_right_margin}) {
+    set(setup, 0.0, GTK_UNIT_MM);
+  }
+  gtk_paper_size_free(size);
+  return GObjectPtr<GtkPageSetup>(setup);
+}
+
+// 100 %, one page per sheet, and the CUPS option that stops its filters from fitting the page.
+void keep_unscaled(GtkPrintSettings* settings) {
+  gtk_print_settings_set_scale(settings, 100.0);
+  gtk_print_settings_set_number_up(settings, 1);
+  gtk_print_settings_set_orientation(settings, GTK_PAGE_ORIENTATION_PORTRAIT);
+  gtk_print_settings_set(settings, "cups-print-scaling", "none");
+}
+
+struct Sent {
+  GMainLoop* loop;
+  bool ok = false;
+};
+
+void on_job_sent(GtkPrintJob*, gpointer data, const GError* error) {
+  auto* sent = static_cast<Sent*>(data);
+  sent->ok = error == nullptr;
+  if (error) std::fprintf(stderr, "the print job failed: %s\n", error->message);
+  g_main_loop_quit(sent->loop);
+}
+
+int send_file(GtkPrinter* printer, GtkPrintSettings* settings, GtkPageSetup* setup, const std::string& path,
+              const std::string& title) {
+  GObjectPtr<GtkPrintJob> job(gtk_print_job_new(title.c_str(), printer, settings, setup));
+  GError* error = nullptr;
+  if (!gtk_print_job_set_source_file(job.get(), path.c_str(), &error)) {
+    std::fprintf(stderr, "cannot print %s: %s\n", path.c_str(), error->message);
+    g_error_free(error);
+    return kExitBadFile;
+  }
+  Sent sent{g_main_loop_new(nullptr, FALSE)};
+  gtk_print_job_send(job.get(), on_job_sent, &sent, nullptr);
+  g_main_loop_run(sent.loop);
+  g_main_loop_unref(sent.loop);
+  return sent.ok ? kExitOk : kExitRefused;
+}
+
+void draw_page(GtkPrintOperation*, GtkPrintContext* context, int index, gpointer data) {
+  auto* document = static_cast<PopplerDocument*>(data);
+  PopplerPage* page = poppler_document_get_page(document, index);
+  cairo_t* cr = gtk_print_context_get_cairo_context(context);
+  // The context is in millimetres from the paper's corner (full page); the PDF is in points.
+  cairo_scale(cr, 1.0 / kPointsPerMm, 1.0 / kPointsPerMm);
+  poppler_page_render_for_printing(page, cr);
+  g_object_unref(page);
+}
+
+// For printers that do not take PDF: each page drawn at 100 % from the paper's corner, so GTK does
+// not move the origin by the printer's margins.
+int render_pages(GtkPrintSettings* settings, GtkPageSetup* setup, PopplerDocument* document,
+                 const std::string& title) {
+  GObjectPtr<GtkPrintOperation> op(gtk_print_operation_new());
+  gtk_print_operation_set_job_name(op.get(), title.c_str());
+  gtk_print_operation_set_print_settings(op.get(), settings);
+  gtk_print_operation_set_default_page_setup(op.get(), setup);
+  gtk_print_operation_set_use_full_page(op.get(), TRUE);
+  gtk_print_operation_set_unit(op.get(), GTK_UNIT_MM);
+  gtk_print_operation_set_n_pages(op.get(), poppler_document_get_n_pages(document));
+  g_signal_connect(op.get(), "draw-page", G_CALLBACK(draw_page), document);
+  GError* error = nullptr;
+  const auto result = gtk_print_operation_run(op.get(), GTK_PRINT_OPERATION_ACTION_PRINT, nullptr, &error);
+  if (result == GTK_PRINT_OPERATION_RESULT_ERROR) {
+    std::fprintf(stderr, "the print job failed: %s\n", error ? error->message : "unknown error");
+    g_clear_error(&error);
+    return kExitRefused;
+  }
+  return kExitOk;
+}
+
+}  // namespace
+
+int run_print_dialog(const std::string& path, const Paper& paper) {
+  if (!gtk_init_check(nullptr, nullptr)) {
+    std::fprintf(stderr, "cannot open a window: no display\n");
+    return kExitNoDisplay;
+  }
+  auto document = open_pdf_document(path);
+  if (!document) return kExitBadFile;
+
+  const std::string name = file_name_of(path);
+  const std::string title = "Print " + name;
+  auto setup = page_setup_for(paper);
+  GObjectPtr<GtkPrintSettings> initial(gtk_print_settings_new());
+  keep_unscaled(initial.get());
+  gtk_print_settings_set_paper_size(initial.get(), gtk_page_setup_get_paper_size(setup.get()));
+
+  GtkWidget* dialog = gtk_print_unix_dialog_new(title.c_str(), nullptr);
+  auto* unix_dialog = GTK_PRINT_UNIX_DIALOG(dialog);
+  gtk_print_unix_dialog_set_page_setup(unix_dialog, setup.get());
+  gtk_print_unix_dialog_set_settings(unix_dialog, initial.get());
+  gtk_print_unix_dialog_set_current_page(unix_dialog, 0);
+  gtk_print_unix_dialog_set_manual_capabilities(unix_dialog, GtkPrintCapabilities(0));  // no preview button
+
+  const int response = gtk_dialog_run(GTK_DIALOG(dialog));
+  int code = kExitOk;
+  if (response == GTK_RESPONSE_OK) {
+    GtkPrinter* printer = gtk_print_unix_dialog_get_selected_printer(unix_dialog);
+    GObjectPtr<GtkPrintSettings> settings(gtk_print_unix_dialog_get_settings(unix_dialog));
+    keep_unscaled(settings.get());
+    GtkPageSetup* chosen = gtk_print_unix_dialog_get_page_setup(unix_dialog);
+    gtk_widget_hide(dialog);
+    if (printer && gtk_printer_accepts_pdf(printer)) {
+      code = send_file(printer, settings.get(), chosen, path, name);
+    } else {
+      if (printer) gtk_print_settings_set_printer(settings.get(), gtk_printer_get_name(printer));
+      code = render_pages(settings.get(), chosen, document.get(), name);
+    }
+  }
+  gtk_widget_destroy(dialog);
+  return code;
+}
+
+}  // namespace vantrel::engine

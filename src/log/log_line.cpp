@@ -1,0 +1,36 @@
+#include "log_line.h"
+
+#include <cstdio>
+
+namespace vantrel {
+
+std::string_view level_name(LogLevel level) {
+  switch (level) {
+    case LogLevel::error: return "ERROR";
+    case LogLevel::warn: return "WARN";
+    case LogLevel::info: return "INFO";
+    case LogLevel::debug: return "DEBUG";
+  }
+  return "INFO";
+}
+
+std::string format_log_line(std::time_t utc, std::string_view target, LogLevel level,
+                            std::string_view message) {
+  std::tm tm{};
+  gmtime_r(&utc, &tm);
+  char stamp[32];
+  std::snprintf(stamp, sizeof stamp, "[%04d-%02d-%02d][%02d:%02d:%02d]", tm.tm_year + 1900,
+                tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
+  std::string line = stamp;
+  line.reserve(line.size() + target.size() + message.size() + 12);
+  line += '[';
+  line += target;
+  line += "][";
+  line += level_name(level);
+  line += "] ";
+  line += message;
+  line += '\n';
+  return line;
+}
+
+}  // namespace vantrel

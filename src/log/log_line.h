@@ -1,0 +1,17 @@
+#pragma once
+#include <ctime>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vantrel {
+
+enum class LogLevel { error, warn, info, debug };
+
+std::string_view level_name(LogLevel level);
+
+// One record as a line: "[YYYY-MM-DD][HH:MM:SS][target][LEVEL] message\n", time in UTC.
+std::string format_log_line(std::time_t utc, std::string_view target, LogLevel level,
+                            std::string_view message);
+
+}  // namespace vantrel

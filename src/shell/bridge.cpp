@@ -1,0 +1,100 @@
+#include "bridge.h"
+
+#include <memory>
+#include <string>
+
+#include "bridge_script.h"
+#include "page_rules.h"
+
+namespace vantrel {
+namespace {
+
+struct Bridge {
+  WebKitWebView* view;  // not owned: the bridge lives as long as the view's content manager
+  CommandHandler handler;
+};
+
+// One pending call of the page. Answers once; a call that nobody answered is rejected when
+// the last reference goes, so the page's promise never hangs.
+class PendingReply {
+ public:
+  PendingReply(WebKitScriptMessageReply* reply, JSCContext* context, std::string name)
+      : reply_(webkit_script_message_reply_ref(reply)),
+        context_(JSC_CONTEXT(g_object_ref(context))),
+        name_(std::move(name)) {}
+  ~PendingReply() {
+    if (!answered_) answer(false, "Command " + name_ + " was not answered");
+    webkit_script_message_reply_unref(reply_);
+    g_object_unref(context_);
+  }
+  PendingReply(const PendingReply&) = delete;
+  PendingReply& operator=(const PendingReply&) = delete;
+
+  bool answered() const { return answered_; }
+
+  void answer(bool ok, const nlohmann::json& value) {
+    if (answered_) return;
+    answered_ = true;
+    std::string envelope = reply_envelope(ok, value);
+    JSCValue* js = jsc_value_new_string(context_, envelope.c_str());
+    webkit_script_message_reply_return_value(reply_, js);
+    g_object_unref(js);
+  }
+
+ private:
+  WebKitScriptMessageReply* reply_;
+  JSCContext* context_;
+  std::string name_;
+  bool answered_ = false;
+};
+
+gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
+                    gpointer data) {
+  auto* bridge = static_cast<Bridge*>(data);
+  const char* uri = webkit_web_view_get_uri(bridge->view);
+  if (!uri || !is_own_page(uri)) {
+    g_warning("refused a command from %s: not one of our own pages", uri ? uri : "(no page)");
+    webkit_script_message_reply_return_error_message(reply, "commands are accepted only from the application's own pages");
+    return TRUE;
+  }
+  if (!jsc_value_is_string(value)) {
+    webkit_script_message_reply_return_error_message(reply, "malformed command message");
+    return TRUE;
+  }
+  char* text = jsc_value_to_string(value);
+  auto parsed = parse_bridge_message(text);
+  g_free(text);
+
+  JSCContext* context = jsc_value_get_context(value);
+  if (auto* error = std::get_if<std::string>(&parsed)) {
+    PendingReply(reply, context, "").answer(false, *error);
+    return TRUE;
+  }
+  auto& message = std::get<BridgeMessage>(parsed);
+  auto pending = std::make_shared<PendingReply>(reply, context, message.name);
+  PageCommand command{message.name, std::move(message.args),
+                      [pending](bool ok, nlohmann::json v) { pending->answer(ok, v); }};
+  bool known = bridge->handler && bridge->handler(std::move(command));
+  if (!known && !pending->answered()) pending->answer(false, not_found_error(message.name));
+  return TRUE;
+}
+
+}  // namespace
+
+void install_bridge(WebKitUserContentManager* manager, WebKitWebView* view, CommandHandler handler) {
+  WebKitUserScript* script = webkit_user_script_new(
+      kBridgeScript, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
+      nullptr, nullptr);
+  webkit_user_content_manager_add_script(manager, script);
+  webkit_user_script_unref(script);
+
+  auto* bridge = new Bridge{view, std::move(handler)};
+  g_signal_connect_data(manager, "script-message-with-reply-received::vantrel",
+                        G_CALLBACK(on_message), bridge,
+                        [](gpointer p, GClosure*) { delete static_cast<Bridge*>(p); },
+                        GConnectFlags(0));
+  webkit_user_content_manager_register_script_message_handler_with_reply(manager, kBridgeHandlerName,
+                                                                         nullptr);
+}
+
+}  // namespace vantrel

@@ -1,0 +1,54 @@
+#pragma once
+// Injected at document start into our own pages (top frame only).
+//
+// Page-facing names:
+//   window.__VANTREL_HOST__           true: the page runs inside the desktop host
+//   window.__VANTREL__.invoke(name, args = {}, options)
+//       answers a promise: resolves with the command's answer, rejects with its error, a plain
+//       string ("Command {name} not found" for a name the host does not know). When `args` as a
+//       whole is an ArrayBuffer, a typed array or an Array, it travels as raw bytes.
+
+namespace vantrel {
+
+inline constexpr const char* kBridgeHandlerName = "vantrel";
+
+inline constexpr const char* kBridgeScript = R"JS((() => {
+  if (window.__VANTREL__) return;
+  const channel = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.vantrel;
+  const rawBytes = (a) => {
+    if (a instanceof ArrayBuffer) return Array.from(new Uint8Array(a));
+    if (ArrayBuffer.isView(a)) return Array.from(new Uint8Array(a.buffer, a.byteOffset, a.byteLength));
+    if (Array.isArray(a)) return Array.from(Uint8Array.from(a));
+    return null;
+  };
+  const text = (e) => (e && typeof e.message === 'string' ? e.message : String(e));
+  const invoke = (cmd, args = {}, options) => new Promise((resolve, reject) => {
+    let message;
+    try {
+      const raw = rawBytes(args);
+      message = JSON.stringify(raw ? { cmd, raw } : { cmd, args, options });
+    } catch (e) {
+      reject(text(e));
+      return;
+    }
+    if (!channel) {
+      reject('the desktop host bridge is unavailable');
+      return;
+    }
+    channel.postMessage(message).then((reply) => {
+      let answer;
+      try {
+        answer = JSON.parse(reply);
+      } catch (e) {
+        reject(text(e));
+        return;
+      }
+      if (answer.ok) resolve(answer.value); else reject(answer.value);
+    }, (e) => reject(text(e)));
+  });
+  Object.defineProperty(window, '__VANTREL__', { value: Object.freeze({ invoke }), enumerable: true });
+  Object.defineProperty(window, '__VANTREL_HOST__', { value: true, enumerable: true });
+})();
+)JS";
+
+}  // namespace vantrel

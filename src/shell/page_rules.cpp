@@ -1,0 +1,53 @@
+#include "page_rules.h"
+
+#include "serving.h"
+
+namespace vantrel {
+
+bool is_own_page(std::string_view uri) {
+  if (uri.substr(0, kPageOrigin.size()) != kPageOrigin) return false;
+  std::string_view rest = uri.substr(kPageOrigin.size());
+  // "vantrel://localhost.evil/" or "vantrel://localhost:81/" is another origin.
+  return rest.empty() || rest.front() == '/' || rest.front() == '?' || rest.front() == '#';
+}
+
+bool navigation_allowed(std::string_view uri) {
+  constexpr std::string_view blob = "blob:";
+  if (uri.substr(0, blob.size()) == blob) uri.remove_prefix(blob.size());
+  return is_own_page(uri);
+}
+
+std::variant<BridgeMessage, std::string> parse_bridge_message(std::string_view text) {
+  nlohmann::json msg = nlohmann::json::parse(text, nullptr, false);
+  if (msg.is_discarded() || !msg.is_object()) return std::string("malformed command message");
+  auto cmd = msg.find("cmd");
+  if (cmd == msg.end() || !cmd->is_string()) return std::string("command message without a name");
+  BridgeMessage out{cmd->get<std::string>(), nlohmann::json::object()};
+  if (auto raw = msg.find("raw"); raw != msg.end()) {
+    if (!raw->is_array()) return std::string("malformed raw payload");
+    RawPayload bytes;
+    bytes.reserve(raw->size());
+    for (const auto& b : *raw) {
+      if (!b.is_number_unsigned() || b.get<std::uint64_t>() > 255) {
+        return std::string("malformed raw payload");
+      }
+      bytes.push_back(static_cast<std::uint8_t>(b.get<std::uint64_t>()));
+    }
+    out.args = std::move(bytes);
+  } else if (auto args = msg.find("args"); args != msg.end()) {
+    out.args = std::move(*args);
+  }
+  return out;
+}
+
+std::string reply_envelope(bool ok, const nlohmann::json& value) {
+  nlohmann::json envelope{{"ok", ok}, {"value", value}};
+  // Replacing bad UTF-8 keeps an answer from turning into an exception here.
+  return envelope.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+std::string not_found_error(std::string_view name) {
+  return "Command " + std::string(name) + " not found";
+}
+
+}  // namespace vantrel

@@ -1,0 +1,33 @@
+#pragma once
+// Pure rules of the window shell: which addresses the view may show, which pages may send
+// commands, and the bridge's message format. No GTK or WebKit here.
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include <nlohmann/json.hpp>
+
+#include "page_command.h"
+
+namespace vantrel {
+
+// A page of our own files: our scheme and host, any path.
+bool is_own_page(std::string_view uri);
+
+// Navigation the view may follow: our own pages, and blob: addresses they create (downloads).
+bool navigation_allowed(std::string_view uri);
+
+// One command message as the injected script posts it, a JSON text:
+//   {"cmd": name, "args": value, "options": value}   or   {"cmd": name, "raw": [bytes]}
+struct BridgeMessage {
+  std::string name;
+  CommandArgs args;
+};
+std::variant<BridgeMessage, std::string> parse_bridge_message(std::string_view text);
+
+// The answer handed back to the injected script, which resolves or rejects with `value`.
+std::string reply_envelope(bool ok, const nlohmann::json& value);
+
+std::string not_found_error(std::string_view name);
+
+}  // namespace vantrel

@@ -1,0 +1,53 @@
+#include "scheme.h"
+
+#include <string>
+
+#include "serving.h"
+
+namespace vantrel {
+namespace {
+
+void answer(WebKitURISchemeRequest* request, gpointer data) {
+  const auto* assets = static_cast<const AssetSource*>(data);
+  const char* uri = webkit_uri_scheme_request_get_uri(request);
+  ServeOutcome outcome = serve(*assets, uri);
+  for (const auto& key : outcome.misses) g_debug("no page file %s", key.c_str());
+  for (const auto& key : outcome.undecodable) g_critical("the page file %s does not decode", key.c_str());
+  if (!outcome.file) {
+    GError* error = g_error_new(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "no page file for %s", uri);
+    webkit_uri_scheme_request_finish_error(request, error);
+    g_error_free(error);
+    return;
+  }
+
+  auto* bytes_owner = new Bytes(std::move(outcome.file->bytes));
+  GBytes* bytes = g_bytes_new_with_free_func(bytes_owner->data(), bytes_owner->size(),
+                                             [](gpointer p) { delete static_cast<Bytes*>(p); },
+                                             bytes_owner);
+  GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
+  WebKitURISchemeResponse* response =
+      webkit_uri_scheme_response_new(stream, static_cast<gint64>(g_bytes_get_size(bytes)));
+  webkit_uri_scheme_response_set_status(response, 200, "OK");
+  webkit_uri_scheme_response_set_content_type(response, outcome.file->content_type.c_str());
+  SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+  // Every request comes from our own page (navigation elsewhere is refused); no CSP header.
+  soup_message_headers_append(headers, "Access-Control-Allow-Origin", std::string(kPageOrigin).c_str());
+  webkit_uri_scheme_response_set_http_headers(response, headers);
+  webkit_uri_scheme_request_finish_with_response(request, response);
+  g_object_unref(response);
+  g_object_unref(stream);
+  g_bytes_unref(bytes);
+}
+
+}  // namespace
+
+void register_page_scheme(WebKitWebContext* context, const AssetSource* assets) {
+  const std::string scheme(kPageScheme);
+  webkit_web_context_register_uri_scheme(context, scheme.c_str(), answer,
+                                         const_cast<AssetSource*>(assets), nullptr);
+  WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
+  webkit_security_manager_register_uri_scheme_as_secure(security, scheme.c_str());
+  webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme.c_str());
+}
+
+}  // namespace vantrel

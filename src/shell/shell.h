@@ -1,0 +1,44 @@
+#pragma once
+// The window shell: GTK window, WebKit web view, our URL scheme and the page bridge.
+// Only this folder includes GTK and WebKit.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "asset_table.h"
+#include "page_command.h"
+
+namespace vantrel {
+
+struct WindowConfig {
+  std::string label = "main";
+  std::string url = "index.html";  // a page of our own files
+  std::string title;
+  int width = 800, height = 600;
+  int min_width = 0, min_height = 0;
+  bool center = false;
+  bool resizable = true;
+  bool devtools = false;
+};
+
+struct ShellSetup {
+  WindowConfig window;
+  const AssetSource* assets = nullptr;     // outlives the event loop
+  CommandHandler handler;                  // every page command goes here
+  std::filesystem::path data_dir;          // persistent website data (local storage)
+  std::filesystem::path cache_dir;
+  std::vector<std::uint8_t> icon_png;      // the window's icon; empty for none
+  bool automation = false;                 // WebDriver control, test builds only
+  std::string test_eval;                   // test builds only: run in the page once loaded
+};
+
+// Opens the windowing runtime without command-line arguments; false when there is no display.
+bool shell_open_display();
+
+// Creates the window at the loop's first turn and runs the event loop until the last window
+// has closed.
+void shell_run(ShellSetup setup);
+
+}  // namespace vantrel

@@ -1,0 +1,192 @@
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <memory>
+#include <string>
+
+#include "bridge.h"
+#include "context_features.h"
+#include "page_rules.h"
+#include "scheme.h"
+#include "serving.h"
+#include "shell.h"
+
+namespace vantrel {
+namespace {
+
+struct Shell {
+  ShellSetup setup;
+  WebKitWebContext* context = nullptr;
+  WebKitWebView* view = nullptr;
+  GtkWidget* window = nullptr;
+};
+
+std::string start_uri(const WindowConfig& w) {
+  std::string path = w.url;
+  if (path.empty() || path.front() != '/') path.insert(0, "/");
+  return std::string(kPageOrigin) + path;
+}
+
+gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
+                          WebKitPolicyDecisionType type, gpointer) {
+  if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
+    webkit_policy_decision_ignore(decision);
+    return TRUE;
+  }
+  if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) return FALSE;
+  WebKitNavigationAction* action =
+      webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+  const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+  if (uri && navigation_allowed(uri)) return FALSE;
+  g_message("refused navigation to %s", uri ? uri : "(none)");
+  webkit_policy_decision_ignore(decision);
+  return TRUE;
+}
+
+// Test builds: once the page has loaded, run the given script and log its JSON answer.
+void run_test_eval(Shell& shell) {
+  webkit_web_view_call_async_javascript_function(
+      shell.view, shell.setup.test_eval.c_str(), -1, nullptr, nullptr, nullptr, nullptr,
+      [](GObject* view, GAsyncResult* result, gpointer) {
+        GError* error = nullptr;
+        JSCValue* value =
+            webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(view), result, &error);
+        if (!value) {
+          g_message("test eval failed: %s", error->message);
+          g_error_free(error);
+          return;
+        }
+        char* json = jsc_value_to_json(value, 0);
+        g_message("test eval: %s", json ? json : "undefined");
+        g_free(json);
+        g_object_unref(value);
+      },
+      nullptr);
+}
+
+void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
+  auto& shell = *static_cast<Shell*>(data);
+  if (event != WEBKIT_LOAD_FINISHED || shell.setup.test_eval.empty()) return;
+  run_test_eval(shell);
+  shell.setup.test_eval.clear();
+}
+
+// Test builds: a WebDriver session drives the main view rather than a window of its own.
+void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, gpointer data) {
+  WebKitApplicationInfo* info = webkit_application_info_new();
+  webkit_application_info_set_name(info, "Vantrel");
+  webkit_application_info_set_version(info, 1, 0, 0);
+  webkit_automation_session_set_application_info(session, info);
+  webkit_application_info_unref(info);
+  g_signal_connect(session, "create-web-view",
+                   G_CALLBACK(+[](WebKitAutomationSession*, gpointer p) -> WebKitWebView* {
+                     return static_cast<Shell*>(p)->view;
+                   }),
+                   data);
+}
+
+GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction*, gpointer) { return nullptr; }
+
+gboolean on_permission(WebKitWebView*, WebKitPermissionRequest* request, gpointer) {
+  webkit_permission_request_deny(request);
+  return TRUE;
+}
+
+void on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer) {
+  g_warning("the page's web process ended (%s)",
+            reason == WEBKIT_WEB_PROCESS_CRASHED ? "crashed" : "out of memory or terminated");
+}
+
+void set_icon(GtkWindow* window, const std::vector<std::uint8_t>& png) {
+  if (png.empty()) return;
+  GdkPixbufLoader* loader = gdk_pixbuf_loader_new();
+  GError* error = nullptr;
+  if (gdk_pixbuf_loader_write(loader, png.data(), png.size(), &error) &&
+      gdk_pixbuf_loader_close(loader, &error)) {
+    GdkPixbuf* icon = gdk_pixbuf_loader_get_pixbuf(loader);
+    gtk_window_set_icon(window, icon);
+    gtk_window_set_default_icon(icon);
+  } else {
+    g_warning("failed to load the window icon: %s", error ? error->message : "unknown error");
+    g_clear_error(&error);
+    gdk_pixbuf_loader_close(loader, nullptr);
+  }
+  g_object_unref(loader);
+}
+
+WebKitWebContext* make_context(const ShellSetup& s) {
+  WebKitWebsiteDataManager* data = webkit_website_data_manager_new(
+      "base-data-directory", s.data_dir.c_str(), "base-cache-directory", s.cache_dir.c_str(), nullptr);
+  WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(data);
+  g_object_unref(data);
+  webkit_web_context_set_cache_model(context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
+  register_page_scheme(context, s.assets);
+  webkit_web_context_set_automation_allowed(context, s.automation);
+  return context;
+}
+
+WebKitWebView* make_view(Shell& shell) {
+  const ShellSetup& s = shell.setup;
+  WebKitSettings* settings = webkit_settings_new();
+  webkit_settings_set_enable_developer_extras(settings, s.window.devtools);
+  webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
+  webkit_settings_set_allow_file_access_from_file_urls(settings, FALSE);
+  webkit_settings_set_allow_universal_access_from_file_urls(settings, FALSE);
+
+  WebKitUserContentManager* content = webkit_user_content_manager_new();
+  auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", shell.context,
+                                            "settings", settings, "user-content-manager", content,
+                                            "is-controlled-by-automation", s.automation ? TRUE : FALSE,
+                                            nullptr));
+  g_object_unref(settings);
+  install_bridge(content, view, s.handler);
+  g_object_unref(content);
+
+  g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), nullptr);
+  g_signal_connect(view, "create", G_CALLBACK(on_create), nullptr);
+  g_signal_connect(view, "permission-request", G_CALLBACK(on_permission), nullptr);
+  g_signal_connect(view, "web-process-terminated", G_CALLBACK(on_web_process_terminated), nullptr);
+  return view;
+}
+
+void create_main_window(Shell& shell) {
+  const WindowConfig& w = shell.setup.window;
+  shell.context = make_context(shell.setup);
+  if (shell.setup.automation) {
+    g_signal_connect(shell.context, "automation-started", G_CALLBACK(on_automation_started), &shell);
+  }
+  shell.view = make_view(shell);
+  g_signal_connect(shell.view, "load-changed", G_CALLBACK(on_load_changed), &shell);
+  attach_context_features(shell.context, shell.view);
+
+  GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  shell.window = window;
+  gtk_widget_set_name(window, w.label.c_str());
+  gtk_window_set_title(GTK_WINDOW(window), w.title.c_str());
+  gtk_window_set_default_size(GTK_WINDOW(window), w.width, w.height);
+  // The minimum sits on the view, so the page itself always gets at least that many CSS px.
+  gtk_widget_set_size_request(GTK_WIDGET(shell.view), w.min_width, w.min_height);
+  gtk_window_set_resizable(GTK_WINDOW(window), w.resizable);
+  if (w.center) gtk_window_set_position(GTK_WINDOW(window), GTK_WIN_POS_CENTER);
+  set_icon(GTK_WINDOW(window), shell.setup.icon_png);
+  gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(shell.view));
+  g_signal_connect(window, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer) { gtk_main_quit(); }), nullptr);
+
+  webkit_web_view_load_uri(shell.view, start_uri(w).c_str());
+  gtk_widget_show_all(window);
+  gtk_window_present(GTK_WINDOW(window));
+}
+
+}  // namespace
+
+bool shell_open_display() { return gtk_init_check(nullptr, nullptr); }
+
+void shell_run(ShellSetup setup) {
+  Shell shell{std::move(setup)};
+  // The window is made at the loop's first turn, as the configuration asks.
+  g_idle_add_once([](gpointer p) { create_main_window(*static_cast<Shell*>(p)); }, &shell);
+  gtk_main();
+  g_clear_object(&shell.context);
+}
+
+}  // namespace vantrel

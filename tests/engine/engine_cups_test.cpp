@@ -1,0 +1,167 @@
+// The engine's silent printing against a private CUPS server with cups-pdf queues (run by
+// tests/support/with-cupsd.sh): the page must come out on the paper asked for, at 100 %.
+#include <cups/cups.h>
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "engine_fixture.h"
+
+namespace vantrel::engine_test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kQueue = "vantrel_pdf";       // the server's default destination
+constexpr const char* kClosed = "vantrel_closed";   // rejects jobs
+constexpr double kToleranceMm = 0.5;
+const std::string kA4 = "paper=A4,portrait,noscale";
+
+fs::path queue_output(const char* queue) { return fs::path(std::getenv("VANTREL_CUPS_PDF_OUT")) / queue; }
+
+// Jobs are printed after the engine has handed them over; wait until the server has none left.
+bool wait_for_idle_server() {
+  for (int i = 0; i < 600; ++i) {
+    cups_job_t* jobs = nullptr;
+    const int active = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, nullptr, 0, CUPS_WHICHJOBS_ACTIVE);
+    cupsFreeJobs(active, jobs);
+    if (active == 0) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return false;
+}
+
+std::vector<fs::path> printed_files(const char* queue) {
+  std::vector<fs::path> files;
+  for (const auto& entry : fs::directory_iterator(queue_output(queue))) files.push_back(entry.path());
+  return files;
+}
+
+class EngineCups : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_NE(std::getenv("VANTREL_CUPS_PDF_OUT"), nullptr) << "run under tests/support/with-cupsd.sh";
+    dir_ = make_temp_dir();
+    // A queue that would print on Letter by default: only the job's own options keep A4 at 100 %.
+    ASSERT_EQ(run_program({"lpadmin", "-p", kQueue, "-o", "PageSize=Letter"}).exit_code, 0);
+    for (const auto& entry : fs::directory_iterator(queue_output(kQueue))) fs::remove(entry.path());
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::string fixture(const std::string& name, double w_mm, double h_mm) {
+    const std::string path = dir_ + "/" + name;
+    write_fixture_pdf(path, w_mm, h_mm, cheque_marks());
+    return path;
+  }
+
+  std::string dir_;
+};
+
+TEST_F(EngineCups, PrintsThePageUnscaledOnNamedAndDefaultDestinations) {
+  struct Case {
+    const char* label;
+    std::vector<std::string> args;  // the PDF path follows
+    double width_mm, height_mm;     // of the page sent and of the paper asked for
+  };
+  const Case table[] = {
+      {"named", {"-print-to", kQueue, "-silent", "-print-settings", kA4}, 210, 297},
+      {"default", {"-print-to-default", "-silent", "-print-settings", kA4}, 210, 297},
+      {"no settings", {"-print-to-default", "-silent"}, 210, 297},
+      {"leaf-sized paper", {"-print-to", kQueue, "-silent", "-print-settings", "paper=180mm x 90mm,noscale"}, 180, 90},
+  };
+  for (const auto& c : table) {
+    SCOPED_TRACE(c.label);
+    for (const auto& f : printed_files(kQueue)) fs::remove(f);
+    const std::string input = fixture(std::string("cheque job ") + c.label + ".pdf", c.width_mm, c.height_mm);
+    auto argv = c.args;
+    argv.insert(argv.begin(), VANTREL_ENGINE_PATH);
+    argv.push_back(input);
+    const auto run = run_program(argv);
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    ASSERT_TRUE(wait_for_idle_server());
+
+    const auto files = printed_files(kQueue);
+    ASSERT_EQ(files.size(), 1u);
+    const auto facts = pdf_facts(files[0]);
+    ASSERT_TRUE(facts);
+    EXPECT_EQ(facts->pages, 1);
+    EXPECT_NEAR(facts->width_mm, c.width_mm, kToleranceMm);
+    EXPECT_NEAR(facts->height_mm, c.height_mm, kToleranceMm);
+    for (const auto& mark : cheque_marks()) {
+      SCOPED_TRACE(mark.text);
+      const auto sent = find_text(input, mark.text);
+      const auto printed = find_text(files[0], mark.text);
+      ASSERT_TRUE(sent && printed);
+      EXPECT_NEAR(printed->x1_mm, sent->x1_mm, kToleranceMm);
+      EXPECT_NEAR(printed->y1_mm, sent->y1_mm, kToleranceMm);
+      EXPECT_NEAR(printed->x2_mm, sent->x2_mm, kToleranceMm);
+      EXPECT_NEAR(printed->y2_mm, sent->y2_mm, kToleranceMm);
+    }
+  }
+}
+
+TEST_F(EngineCups, FailsWithoutPrintingWhatCannotBePrinted) {
+  const std::string good = fixture("good.pdf", 210, 297);
+  const std::string text = dir_ + "/notes.pdf";
+  const std::string empty = dir_ + "/empty.pdf";
+  std::ofstream(text) << "not a PDF\n";
+  std::ofstream{empty};
+  ASSERT_EQ(run_program({"cupsreject", kClosed}).exit_code, 0);
+
+  struct Case {
+    const char* label;
+    std::vector<std::string> args;
+    int exit_code;
+    std::vector<std::string> env = {};
+  };
+  const Case table[] = {
+      {"unknown destination", {"-print-to", "no_such_queue", "-silent", "-print-settings", kA4, good}, 3},
+      {"missing file", {"-print-to-default", "-silent", "-print-settings", kA4, dir_ + "/none.pdf"}, 2},
+      {"folder for a file", {"-print-to-default", "-silent", "-print-settings", kA4, dir_}, 2},
+      {"not a PDF", {"-print-to-default", "-silent", "-print-settings", kA4, text}, 2},
+      {"empty file", {"-print-to", kQueue, "-silent", "-print-settings", kA4, empty}, 2},
+      {"queue rejecting jobs", {"-print-to", kClosed, "-silent", "-print-settings", kA4, good}, 4},
+      {"no server", {"-print-to-default", "-silent", "-print-settings", kA4, good}, 3,
+       {"CUPS_SERVER=" + dir_ + "/no-server.sock"}},
+      {"unknown paper setting", {"-print-to-default", "-silent", "-print-settings", "paper=letter", good}, 1},
+  };
+  for (const auto& c : table) {
+    SCOPED_TRACE(c.label);
+    auto argv = c.args;
+    argv.insert(argv.begin(), VANTREL_ENGINE_PATH);
+    const auto run = run_program(argv, c.env);
+    EXPECT_EQ(run.exit_code, c.exit_code) << run.output;
+  }
+  ASSERT_TRUE(wait_for_idle_server());
+  EXPECT_TRUE(printed_files(kQueue).empty());
+  EXPECT_TRUE(printed_files(kClosed).empty());
+}
+
+// A server that takes the connection and never answers must not hold the engine (and so the
+// application's window, which waits for it) forever.
+TEST_F(EngineCups, GivesUpOnAServerThatNeverAnswers) {
+  const std::string socket_path = dir_ + "/silent.sock";
+  const int listener = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  ASSERT_GE(listener, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::snprintf(address.sun_path, sizeof address.sun_path, "%s", socket_path.c_str());
+  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(listen(listener, 8), 0);
+
+  const auto run = run_program({VANTREL_ENGINE_PATH, "-print-to-default", "-silent", "-print-settings", kA4,
+                                fixture("good.pdf", 210, 297)},
+                               {"CUPS_SERVER=" + socket_path});
+  close(listener);
+  EXPECT_NE(run.exit_code, 0) << run.output;
+}
+
+}  // namespace
+}  // namespace vantrel::engine_test

@@ -1,0 +1,173 @@
+#include "engine_fixture.h"
+
+#include <fcntl.h>
+#include <poppler.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <stdexcept>
+
+extern char** environ;
+
+namespace vantrel::engine_test {
+
+const std::vector<TextMark>& cheque_marks() {
+  static const std::vector<TextMark> marks = {
+      {"PAYEE Nimal Perera", 35.0, 52.0},
+      {"1,234.50", 160.0, 68.0},
+  };
+  return marks;
+}
+
+// Written by hand: an uncompressed page whose text uses the standard Helvetica, not embedded, as
+// the application's composed pages do, so text survives the print filters and can be found again.
+void write_fixture_pdf(const std::string& path, double width_mm, double height_mm,
+                       const std::vector<TextMark>& marks) {
+  const double w = width_mm / kMmPerPoint, h = height_mm / kMmPerPoint;
+  std::string content;
+  char line[256];
+  for (const auto& m : marks) {
+    std::snprintf(line, sizeof line, "BT /F1 12 Tf %.3f %.3f Td (%s) Tj ET\n", m.x_mm / kMmPerPoint,
+                  h - m.y_mm / kMmPerPoint, m.text.c_str());
+    content += line;
+  }
+  std::vector<std::string> objects;
+  objects.push_back("<< /Type /Catalog /Pages 2 0 R >>");
+  objects.push_back("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+  std::snprintf(line, sizeof line,
+                "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 %.3f %.3f] /Resources << /Font << /F1 4 0 R >> >> "
+                "/Contents 5 0 R >>",
+                w, h);
+  objects.push_back(line);
+  objects.push_back("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
+  objects.push_back("<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "endstream");
+
+  std::string pdf = "%PDF-1.4\n";
+  std::vector<std::size_t> offsets;
+  for (std::size_t i = 0; i < objects.size(); ++i) {
+    offsets.push_back(pdf.size());
+    pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+  }
+  const std::size_t xref = pdf.size();
+  pdf += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
+  for (auto offset : offsets) {
+    std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
+    pdf += line;
+  }
+  pdf += "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
+         std::to_string(xref) + "\n%%EOF\n";
+  std::ofstream out(path, std::ios::binary);
+  out << pdf;
+  if (!out.flush()) throw std::runtime_error("cannot write " + path);
+}
+
+namespace {
+
+PopplerDocument* open(const std::string& path) {
+  gchar* uri = g_filename_to_uri(path.c_str(), nullptr, nullptr);
+  PopplerDocument* doc = uri ? poppler_document_new_from_file(uri, nullptr, nullptr) : nullptr;
+  g_free(uri);
+  return doc;
+}
+
+}  // namespace
+
+std::optional<PdfFacts> pdf_facts(const std::string& path) {
+  PopplerDocument* doc = open(path);
+  if (!doc) return std::nullopt;
+  PdfFacts facts;
+  facts.pages = poppler_document_get_n_pages(doc);
+  if (facts.pages > 0) {
+    PopplerPage* page = poppler_document_get_page(doc, 0);
+    double w = 0, h = 0;
+    poppler_page_get_size(page, &w, &h);
+    facts.width_mm = w * kMmPerPoint;
+    facts.height_mm = h * kMmPerPoint;
+    g_object_unref(page);
+  }
+  g_object_unref(doc);
+  return facts;
+}
+
+std::optional<Box> find_text(const std::string& path, const std::string& text) {
+  PopplerDocument* doc = open(path);
+  if (!doc) return std::nullopt;
+  std::optional<Box> box;
+  PopplerPage* page = poppler_document_get_page(doc, 0);
+  if (page) {
+    double w = 0, h = 0;
+    poppler_page_get_size(page, &w, &h);
+    GList* found = poppler_page_find_text(page, text.c_str());
+    if (found) {
+      // find_text answers PDF coordinates (origin at the bottom left).
+      const auto* r = static_cast<PopplerRectangle*>(found->data);
+      box = Box{r->x1 * kMmPerPoint, (h - r->y2) * kMmPerPoint, r->x2 * kMmPerPoint, (h - r->y1) * kMmPerPoint};
+    }
+    g_list_free_full(found, reinterpret_cast<GDestroyNotify>(poppler_rectangle_free));
+    g_object_unref(page);
+  }
+  g_object_unref(doc);
+  return box;
+}
+
+RunResult run_program(const std::vector<std::string>& argv, const std::vector<std::string>& env) {
+  std::vector<std::string> env_strings;
+  for (char** e = environ; *e; ++e) {
+    const std::string entry = *e;
+    const auto name = entry.substr(0, entry.find('=') + 1);
+    bool replaced = false;
+    for (const auto& extra : env) replaced = replaced || extra.starts_with(name);
+    if (!replaced) env_strings.push_back(entry);
+  }
+  env_strings.insert(env_strings.end(), env.begin(), env.end());
+  std::vector<char*> envp, args;
+  for (auto& e : env_strings) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  std::vector<std::string> argv_copy = argv;
+  for (auto& a : argv_copy) args.push_back(a.data());
+  args.push_back(nullptr);
+
+  int pipe_fds[2];
+  if (pipe2(pipe_fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], 1);
+  posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], 2);
+  pid_t pid = 0;
+  const int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  close(pipe_fds[1]);
+  RunResult result;
+  if (rc != 0) {
+    close(pipe_fds[0]);
+    result.output = std::string("cannot start ") + argv[0] + ": " + std::strerror(rc);
+    return result;
+  }
+  char buffer[4096];
+  ssize_t n;
+  while ((n = read(pipe_fds[0], buffer, sizeof buffer)) > 0 || (n < 0 && errno == EINTR)) {
+    if (n > 0) result.output.append(buffer, static_cast<std::size_t>(n));
+  }
+  close(pipe_fds[0]);
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return result;
+}
+
+std::string make_temp_dir() {
+  std::string pattern = (std::getenv("TMPDIR") && *std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp");
+  pattern += "/vantrel-engine-test.XXXXXX";
+  if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp");
+  return pattern;
+}
+
+}  // namespace vantrel::engine_test

@@ -1,0 +1,108 @@
+#!/usr/bin/env bash
+# Runs a command against a private CUPS server with cups-pdf queues, then stops the server.
+#
+#   with-cupsd.sh [-q QUEUE]... [-d QUEUE] -- COMMAND [ARGS...]
+#
+# -q adds a cups-pdf queue, -d makes one the default. The command sees CUPS_SERVER (the private
+# server's socket), VANTREL_CUPS_DIR (its folder) and VANTREL_CUPS_PDF_OUT: every queue writes its
+# PDFs into "$VANTREL_CUPS_PDF_OUT/QUEUE/". The server listens on a socket in its own folder only,
+# so nothing reaches the machine's own CUPS and parallel runs do not meet.
+set -euo pipefail
+
+queues=()
+default=""
+while [ $# -gt 0 ]; do
+  case "$1" in
+    -q) queues+=("$2"); shift 2 ;;
+    -d) default=$2; shift 2 ;;
+    --) shift; break ;;
+    *) echo "with-cupsd.sh: unknown option $1" >&2; exit 2 ;;
+  esac
+done
+[ $# -gt 0 ] || { echo "with-cupsd.sh: no command given" >&2; exit 2; }
+
+dir=$(mktemp -d /tmp/vantrel-cupsd.XXXXXX)
+chmod 755 "$dir"  # the filters run as lp and must reach the spool below
+tag=vantrel$$-$RANDOM
+pid=""
+confs=()
+cleanup() {
+  if [ -n "$pid" ]; then
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  fi
+  # cups-pdf reads a queue's settings only from its fixed system folder; ours carry a unique tag.
+  for c in "${confs[@]}"; do rm -f "$c"; done
+  rm -rf "$dir"
+}
+trap cleanup EXIT
+
+mkdir -p "$dir/etc/ppd" "$dir/spool" "$dir/cache" "$dir/state" "$dir/tmp" "$dir/log" "$dir/pdf" "$dir/cups-pdf-spool"
+chmod 1777 "$dir/tmp"
+sock="$dir/cups.sock"
+cat >"$dir/etc/cupsd.conf" <<CONF
+Listen $sock
+LogLevel warn
+WebInterface No
+Browsing Off
+DefaultAuthType None
+MaxJobs 100
+PreserveJobFiles No
+<Location />
+  Order allow,deny
+  Allow all
+</Location>
+<Policy default>
+  <Limit All>
+    Order deny,allow
+  </Limit>
+</Policy>
+CONF
+cat >"$dir/etc/cups-files.conf" <<CONF
+ServerRoot $dir/etc
+RequestRoot $dir/spool
+CacheDir $dir/cache
+StateDir $dir/state
+TempDir $dir/tmp
+ServerBin /usr/lib/cups
+DataDir /usr/share/cups
+AccessLog $dir/log/access_log
+ErrorLog $dir/log/error_log
+PageLog $dir/log/page_log
+SystemGroup root
+CONF
+
+/usr/sbin/cupsd -f -c "$dir/etc/cupsd.conf" -s "$dir/etc/cups-files.conf" &
+pid=$!
+export CUPS_SERVER=$sock
+for _ in $(seq 1 100); do
+  lpstat -r >/dev/null 2>&1 && break
+  kill -0 "$pid" 2>/dev/null || { echo "with-cupsd.sh: cupsd ended:" >&2; cat "$dir/log/error_log" >&2 || true; exit 1; }
+  sleep 0.1
+done
+lpstat -r >/dev/null 2>&1 || { echo "with-cupsd.sh: cupsd did not answer" >&2; exit 1; }
+
+for q in "${queues[@]}"; do
+  out="$dir/pdf/$q"
+  mkdir -p "$out"
+  conf="/etc/cups/cups-pdf-$tag-$q.conf"
+  confs+=("$conf")
+  cat >"$conf" <<CONF
+Out $out
+AnonDirName $out
+Spool $dir/cups-pdf-spool
+Label 0
+Grp root
+Log $dir/log
+LogType 1
+CONF
+  lpadmin -p "$q" -E -v "cups-pdf:/$tag-$q" -P /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd 2>/dev/null
+done
+[ -z "$default" ] || lpadmin -d "$default"
+
+export VANTREL_CUPS_DIR=$dir VANTREL_CUPS_PDF_OUT=$dir/pdf
+set +e
+"$@"
+status=$?
+set -e
+exit $status
