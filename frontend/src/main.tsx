@@ -1,13 +1,14 @@
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
+import App from './App';
+import { clearOldServiceWorkersAndCaches } from './app/startup';
 import './index.css';
 
-function Placeholder() {
-  return <div className="min-h-screen bg-[#1e1e24] text-[#f4f4f5] p-8">Vantrel</div>;
-}
+// Not awaited: the workspace draws at once, and a failed clean-up is ignored.
+clearOldServiceWorkersAndCaches();
 
 createRoot(document.getElementById('root')!).render(
   <StrictMode>
-    <Placeholder />
+    <App />
   </StrictMode>,
 );

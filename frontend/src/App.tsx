@@ -1,0 +1,181 @@
+/**
+ * App: the workspace. Holds every stored value and the cheque being edited,
+ * changes them only through the store's operations, and draws the one screen:
+ * header, due banner, editor beside preview, the four dialogs (always mounted,
+ * hidden while closed, so each keeps its own view state), the toast, and the
+ * two template overlays above everything.
+ */
+import { useMemo } from 'react';
+import * as store from './model';
+import type { ChequeRecord, ChequeTemplate, RecordStatus } from './model';
+import { activeTemplate as pickActiveTemplate, dueCount as countDue, isComplete, todayDate } from './model';
+import { AppHeader, PrintButton, sizeBadgeText } from './app/AppHeader';
+import { DueBanner } from './app/DueBanner';
+import { Toast } from './app/Toast';
+import { CannotDeleteAlert, DeleteTemplateConfirm } from './app/TemplateOverlays';
+import { useWorkspace } from './app/useWorkspace';
+import { ChequeForm } from './editor/ChequeForm';
+import { ChequePreview } from './preview/ChequePreview';
+import { mainScreenPreviewOptions } from './preview/previewProps';
+import { TemplateSettingsDialog } from './settings/TemplateSettingsDialog';
+import { PrintDialog } from './print/PrintDialog';
+import { ChequeRegister } from './register/ChequeRegister';
+import { ChequeCalendar } from './calendar/ChequeCalendar';
+
+function PreviewBar({ template, canPrint, onPrint }: { template: ChequeTemplate; canPrint: boolean; onPrint: () => void }) {
+  return (
+    <div className="mx-auto flex w-full max-w-[672px] items-center justify-between gap-3 border-t border-[#383844] pt-3">
+      <div className="flex min-w-0 items-center gap-2.5">
+        <span className="h-2.5 w-2.5 shrink-0 rounded-full bg-blue-500" />
+        <span className="truncate text-sm font-bold text-white">{template.name}</span>
+        <span className="whitespace-nowrap rounded border border-[#383844] bg-[#26262e] px-2 py-0.5 font-mono text-[11px] font-bold text-blue-300">
+          {sizeBadgeText(template)}
+        </span>
+      </div>
+      <PrintButton canPrint={canPrint} onClick={onPrint} />
+    </div>
+  );
+}
+
+export default function App() {
+  const { state, run, toastMessage, clock } = useWorkspace();
+  const { templates, calibration, chequeData, records } = state;
+
+  const activeTemplate = pickActiveTemplate(templates, state.activeTemplateId);
+  const dueCount = countDue(records, todayDate());
+  const totalSavedCount = records.length;
+  const canPrint = isComplete(chequeData);
+
+  // Stable callbacks: `run` never changes and every operation reads the latest state.
+  const on = useMemo(
+    () => ({
+      selectTemplate: (id: string) => run((s) => store.selectTemplate(s, id)),
+      createTemplate: (t: { name: string; bankName: string; bgImage: string }) =>
+        run((s) => store.createTemplate(s, t.name, t.bankName, t.bgImage, clock)),
+      requestDeleteTemplate: (id: string) => run((s) => store.requestDeleteTemplate(s, id)),
+      confirmDeleteTemplate: () => run((s) => store.confirmDeleteTemplate(s)),
+      cancelDeleteTemplate: () => run((s) => store.cancelDeleteTemplate(s)),
+      dismissCannotDelete: () => run((s) => store.dismissCannotDelete(s)),
+      updateTemplate: (t: ChequeTemplate) => run((s) => store.updateTemplate(s, t)),
+      resetTemplate: () => run((s) => store.resetTemplate(s)),
+      setCalibration: (c: store.PrinterCalibration) => run((s) => store.setCalibration(s, c)),
+      setChequeData: (d: store.ChequeData) => run((s) => store.setChequeData(s, d)),
+      setIsManualWords: (flag: boolean) => run((s) => store.setIsManualWords(s, flag)),
+      deleteSavedPayee: (payee: string) => run((s) => store.deleteSavedPayee(s, payee)),
+      saveCheque: () => run((s) => store.saveCheque(s, clock)),
+      // The dialog hands back the cheque it composed; the form may differ by now.
+      recordPrinted: (printed?: store.ChequeData) => run((s) => store.recordPrinted(s, printed, clock)),
+      resetForm: () => run((s) => store.resetForm(s, clock)),
+      loadRecord: (r: ChequeRecord) => run((s) => store.loadRecord(s, r)),
+      deleteRecord: (id: string) => run((s) => store.deleteRecord(s, id)),
+      updateRecordStatus: (id: string, status: RecordStatus) => run((s) => store.updateRecordStatus(s, id, status)),
+      directPrint: (r: ChequeRecord) => run((s) => store.directPrint(s, r)),
+      createForDate: (date: string) => run((s) => store.createForDate(s, date)),
+      open: (dialog: store.DialogName) => run((s) => store.openDialog(s, dialog)),
+      close: (dialog: store.DialogName) => run((s) => store.closeDialog(s, dialog)),
+    }),
+    [run, clock],
+  );
+  const openPrint = () => on.open('print');
+
+  return (
+    <div className="flex h-screen w-full flex-col overflow-hidden bg-[#1e1e24] text-white select-none">
+      <AppHeader
+        templates={templates}
+        activeTemplate={activeTemplate}
+        onSelectTemplate={on.selectTemplate}
+        onOpenSettings={() => on.open('settings')}
+        onPrintClick={openPrint}
+        canPrint={canPrint}
+        onOpenRecords={() => on.open('register')}
+        onOpenCalendar={() => on.open('calendar')}
+        dueCount={dueCount}
+        totalSavedCount={totalSavedCount}
+      />
+      <DueBanner dueCount={dueCount} onOpenRegister={() => on.open('register')} />
+
+      <main className="grid min-h-0 flex-1 grid-cols-12 overflow-hidden">
+        <section aria-label="Cheque editor" className="col-span-12 h-full overflow-y-auto border-r border-[#383844] bg-[#24242c] p-4 lg:col-span-5">
+          <ChequeForm
+            data={chequeData}
+            onChange={on.setChequeData}
+            numberingScale={calibration.numberingScale}
+            skipPreprintedYear={calibration.skipPreprintedYear ?? true}
+            onToggleSkipYear={(skipPreprintedYear) => on.setCalibration({ ...calibration, skipPreprintedYear })}
+            isManualWords={state.isManualWords}
+            setIsManualWords={on.setIsManualWords}
+            savedPayees={state.savedPayees}
+            onDeleteSavedPayee={on.deleteSavedPayee}
+            onSaveCheque={on.saveCheque}
+            onResetForm={on.resetForm}
+          />
+        </section>
+        <section aria-label="Cheque preview" className="col-span-12 flex h-full flex-col overflow-y-auto bg-[#1a1a20] p-6 lg:col-span-7">
+          <div className="flex flex-1 items-center justify-center">
+            <div className="w-full max-w-[672px]">
+              <ChequePreview data={chequeData} template={activeTemplate} {...mainScreenPreviewOptions(calibration, activeTemplate)} />
+            </div>
+          </div>
+          <PreviewBar template={activeTemplate} canPrint={canPrint} onPrint={openPrint} />
+        </section>
+      </main>
+
+      <TemplateSettingsDialog
+        isOpen={state.isSettingsOpen}
+        onClose={() => on.close('settings')}
+        activeTemplate={activeTemplate}
+        templates={templates}
+        calibration={calibration}
+        onSelectTemplate={on.selectTemplate}
+        onSaveTemplate={on.updateTemplate}
+        onCreateTemplate={on.createTemplate}
+        onDeleteTemplate={on.requestDeleteTemplate}
+        onResetTemplate={on.resetTemplate}
+        onChangeCalibration={on.setCalibration}
+      />
+      <PrintDialog
+        isOpen={state.isPrintDialogOpen}
+        onClose={() => on.close('print')}
+        data={chequeData}
+        template={activeTemplate}
+        calibration={calibration}
+        onChangeCalibration={on.setCalibration}
+        onPrinted={on.recordPrinted}
+      />
+      <ChequeRegister
+        isOpen={state.isRegisterOpen}
+        onClose={() => on.close('register')}
+        records={records}
+        onSelectRecord={on.loadRecord}
+        onDeleteRecord={on.deleteRecord}
+        onUpdateRecordStatus={on.updateRecordStatus}
+        onDirectPrint={on.directPrint}
+        onOpenCalendar={() => on.open('calendar')}
+      />
+      <ChequeCalendar
+        isOpen={state.isCalendarOpen}
+        onClose={() => on.close('calendar')}
+        records={records}
+        onSelectRecord={on.loadRecord}
+        onDeleteRecord={on.deleteRecord}
+        onUpdateRecordStatus={on.updateRecordStatus}
+        onDirectPrint={(record) => {
+          on.directPrint(record);
+          on.close('calendar');
+        }}
+        onCreateForDate={on.createForDate}
+        onOpenRegister={() => on.open('register')}
+      />
+
+      <Toast message={toastMessage} />
+      {state.templatePendingDelete && (
+        <DeleteTemplateConfirm
+          template={state.templatePendingDelete}
+          onCancel={on.cancelDeleteTemplate}
+          onConfirm={on.confirmDeleteTemplate}
+        />
+      )}
+      {state.cannotDeleteMessage && <CannotDeleteAlert message={state.cannotDeleteMessage} onOk={on.dismissCannotDelete} />}
+    </div>
+  );
+}

@@ -1,0 +1,38 @@
+// Earlier builds of the page may have left a service worker or caches behind;
+// they would serve stale files, so each start clears them. Neither step may
+// hold up or stop the start.
+type CleanupHost = {
+  navigator?: { serviceWorker?: { getRegistrations?: () => Promise<readonly { unregister: () => Promise<unknown> }[]> } };
+  caches?: { keys?: () => Promise<string[]>; delete?: (name: string) => Promise<unknown> };
+};
+
+const ignore = () => undefined;
+
+export function clearOldServiceWorkersAndCaches(host: CleanupHost = globalThis as CleanupHost): void {
+  try {
+    const workers = host.navigator?.serviceWorker;
+    if (workers && typeof workers.getRegistrations === 'function') {
+      workers
+        .getRegistrations()
+        .then((registrations) => {
+          for (const registration of registrations) Promise.resolve().then(() => registration.unregister()).catch(ignore);
+        })
+        .catch(ignore);
+    }
+  } catch {
+    // a facility that throws on access counts as missing
+  }
+  try {
+    const store = host.caches;
+    if (store && typeof store.keys === 'function') {
+      store
+        .keys()
+        .then((names) => {
+          for (const name of names) Promise.resolve().then(() => store.delete?.(name)).catch(ignore);
+        })
+        .catch(ignore);
+    }
+  } catch {
+    // as above
+  }
+}

@@ -1,0 +1,143 @@
+// The workspace in a real browser at the main window's smallest and default
+// sizes: the layout holds, dialogs are centred overlays above the page, and
+// the template overlays lie above the settings. Screenshots are written to
+// the temporary folder for a person to look at.
+import { mkdirSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { afterAll, beforeAll, describe, expect, test } from 'vitest';
+import type { Browser, Locator, Page } from 'playwright-core';
+import { launchChromium, serveDist } from './harness';
+
+const SHOTS = join(tmpdir(), 'vantrel-workspace-shots');
+
+let browser: Browser;
+let server: Awaited<ReturnType<typeof serveDist>>;
+
+beforeAll(async () => {
+  mkdirSync(SHOTS, { recursive: true });
+  server = await serveDist();
+  browser = await launchChromium();
+});
+afterAll(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+async function box(locator: Locator) {
+  const b = await locator.boundingBox();
+  if (!b) throw new Error('element is not laid out');
+  return b;
+}
+
+/** The element drawn on top at the centre of `locator` belongs to it. */
+async function isOnTop(page: Page, locator: Locator) {
+  const b = await box(locator);
+  const handle = await locator.elementHandle();
+  return page.evaluate(
+    ([x, y, el]) => {
+      const top = document.elementFromPoint(x as number, y as number);
+      return !!top && (el as Element).contains(top);
+    },
+    [b.x + b.width / 2, b.y + b.height / 2, handle] as const,
+  );
+}
+
+async function expectCentred(locator: Locator, width: number, height: number) {
+  const b = await box(locator);
+  expect(Math.abs(b.x + b.width / 2 - width / 2)).toBeLessThan(2);
+  expect(Math.abs(b.y + b.height / 2 - height / 2)).toBeLessThan(2);
+  expect(b.y).toBeGreaterThanOrEqual(0);
+  expect(b.y + b.height).toBeLessThanOrEqual(height);
+}
+
+describe.each([
+  { width: 1024, height: 680 },
+  { width: 1280, height: 860 },
+])('at $width x $height', ({ width, height }) => {
+  let page: Page;
+
+  beforeAll(async () => {
+    page = await browser.newPage({ viewport: { width, height } });
+    await page.goto(server.url + '/');
+    await page.getByRole('region', { name: 'Cheque preview' }).waitFor();
+    await page.evaluate(() => Promise.all([...document.images].map((img) => img.decode().catch(() => undefined))));
+  });
+  afterAll(async () => {
+    await page?.close();
+  });
+
+  test('editor and preview stand side by side and fill the window without scrolling the page', async () => {
+    const editor = await box(page.getByRole('region', { name: 'Cheque editor' }));
+    const preview = await box(page.getByRole('region', { name: 'Cheque preview' }));
+    const header = await box(page.locator('header').first());
+
+    expect(Math.round(editor.width / (editor.width + preview.width) * 12)).toBe(5);
+    expect(editor.x + editor.width).toBeLessThanOrEqual(preview.x + 1);
+    expect(editor.y).toBeCloseTo(header.y + header.height, 0);
+    expect(preview.y + preview.height).toBeCloseTo(height, 0);
+    expect(await page.evaluate(() => document.scrollingElement!.scrollHeight)).toBeLessThanOrEqual(height);
+
+    const leafPicture = page.getByRole('region', { name: 'Cheque preview' }).locator('img').first();
+    const leaf = await box(leafPicture);
+    expect(leaf.width).toBeLessThanOrEqual(672);
+    expect(leaf.width).toBeGreaterThan(300);
+    // The preview bar with its print button stays in view under the leaf.
+    const barButton = page.getByRole('region', { name: 'Cheque preview' }).getByRole('button', { name: 'Print Cheque' });
+    const button = await box(barButton);
+    expect(button.y).toBeGreaterThan(leaf.y + leaf.height);
+    expect(button.y + button.height).toBeLessThanOrEqual(height);
+    expect(await barButton.isDisabled()).toBe(true);
+
+    await page.screenshot({ path: join(SHOTS, `workspace-${width}x${height}.png`) });
+  });
+
+  test('the settings, its create dialog and the delete confirmation are centred overlays, each above the last', async () => {
+    await page.getByRole('button', { name: 'Cheque Book Templates & Custom Sizes' }).click();
+    const settings = page.getByRole('dialog', { name: 'Cheque Dimensions & Alignment' });
+    await expectCentred(settings, width, height);
+    expect((await box(settings)).width).toBeLessThanOrEqual(672);
+    expect((await box(settings)).height).toBeLessThanOrEqual(height * 0.88 + 1);
+    expect(await isOnTop(page, settings)).toBe(true);
+    // The header cannot be reached under the overlay.
+    expect(await isOnTop(page, page.getByRole('button', { name: 'Cheques Register' }))).toBe(false);
+    await page.screenshot({ path: join(SHOTS, `settings-${width}x${height}.png`) });
+
+    await page.getByRole('tab', { name: 'Field Positions' }).click();
+    await page.screenshot({ path: join(SHOTS, `settings-fields-${width}x${height}.png`) });
+
+    await page.getByRole('button', { name: 'New Bank Template' }).click();
+    const create = page.getByRole('dialog', { name: 'Create New Cheque Template' });
+    await expectCentred(create, width, height);
+    expect(await isOnTop(page, create)).toBe(true);
+    expect(await isOnTop(page, settings.getByRole('button', { name: 'Save' }))).toBe(false);
+    await page.getByLabel('Select Bank (Bank Templates Folder)').selectOption('boc');
+    await page.locator('img[alt="Bank of Ceylon (BOC)"]').waitFor();
+    await page.screenshot({ path: join(SHOTS, `create-${width}x${height}.png`) });
+    await page.getByRole('button', { name: 'Create Template' }).click();
+
+    // The toast of the creation shows above the settings.
+    const toast = page.getByRole('status').filter({ hasText: 'Created template "Bank of Ceylon (BOC)"' });
+    expect(await isOnTop(page, toast)).toBe(true);
+
+    await page.getByRole('button', { name: 'Delete Template' }).click();
+    const confirm = page.getByRole('alertdialog', { name: 'Delete Template' });
+    await expectCentred(confirm, width, height);
+    expect((await box(confirm)).width).toBeLessThanOrEqual(448);
+    expect(await isOnTop(page, confirm)).toBe(true);
+    await page.screenshot({ path: join(SHOTS, `delete-${width}x${height}.png`) });
+    await page.getByRole('button', { name: 'Yes, Delete Template' }).click();
+    await expect.poll(() => confirm.count()).toBe(0);
+    expect(await settings.isVisible()).toBe(true);
+    await page.getByRole('button', { name: 'Cancel' }).click();
+    await expect.poll(() => settings.count()).toBe(0);
+  });
+
+  test('the register opens as a centred overlay over the whole window', async () => {
+    await page.getByRole('button', { name: 'Cheques Register' }).click();
+    const overlay = page.locator('.fixed.inset-0').first();
+    const b = await box(overlay);
+    expect([b.x, b.y, b.width, b.height]).toEqual([0, 0, width, height]);
+    await page.screenshot({ path: join(SHOTS, `register-${width}x${height}.png`) });
+  });
+});
