@@ -13,10 +13,12 @@
 #include <glib.h>
 
 #include "app_context.h"
+#include "dispatcher.h"
 #include "glib_writer.h"
 #include "logger.h"
 #include "shell.h"
 #include "test_hooks.h"
+#include "unavailable_bodies.h"
 
 namespace vantrel {
 
@@ -94,8 +96,9 @@ void run_application() {
   ShellSetup setup;
   setup.window = config.main_window;
   setup.assets = context.assets.get();
-  // Until the command dispatcher is installed here, every command answers "not found".
-  setup.handler = [](PageCommand) { return false; };
+  // The bodies stay for the life of the process, as the handler does.
+  static UnavailableBodies bodies;
+  setup.handler = make_command_handler(bodies);
   setup.data_dir = data_dir;
   setup.cache_dir = std::filesystem::path(g_get_user_cache_dir()) / config.identifier;
   setup.icon_png = std::move(context.window_icon_png);

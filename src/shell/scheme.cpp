@@ -32,6 +32,8 @@ void answer(WebKitURISchemeRequest* request, gpointer data) {
   SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
   // Every request comes from our own page (navigation elsewhere is refused); no CSP header.
   soup_message_headers_append(headers, "Access-Control-Allow-Origin", std::string(kPageOrigin).c_str());
+  // With headers of our own, WebKit shows the page only these: the type must be among them.
+  soup_message_headers_append(headers, "Content-Type", outcome.file->content_type.c_str());
   webkit_uri_scheme_response_set_http_headers(response, headers);
   webkit_uri_scheme_request_finish_with_response(request, response);
   g_object_unref(response);

@@ -1,0 +1,88 @@
+#include "page_rules.h"
+
+#include <gtest/gtest.h>
+
+namespace vantrel {
+namespace {
+
+TEST(PageRules, OwnPagesAndAllowedNavigation) {
+  struct Case {
+    const char* uri;
+    bool own;
+    bool navigable;
+  };
+  const Case cases[] = {
+      {"vantrel://localhost/index.html", true, true},
+      {"vantrel://localhost/", true, true},
+      {"vantrel://localhost", true, true},
+      {"vantrel://localhost?x", true, true},
+      {"vantrel://localhost/bank-templates/PAN%20ASIA.jpeg", true, true},
+      {"blob:vantrel://localhost/6f1c-44", false, true},  // the page's own downloads
+      {"vantrel://localhost.evil.example/", false, false},
+      {"vantrel://localhost:8080/", false, false},
+      {"vantrel://other/index.html", false, false},
+      {"VANTREL://localhost/", false, false},
+      {"https://example.com/", false, false},
+      {"http://127.0.0.1:5173/", false, false},
+      {"file:///etc/passwd", false, false},
+      {"about:blank", false, false},
+      {"blob:https://example.com/1", false, false},
+      {"data:text/html,<p>x</p>", false, false},
+      {"", false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.uri);
+    EXPECT_EQ(is_own_page(c.uri), c.own);
+    EXPECT_EQ(navigation_allowed(c.uri), c.navigable);
+  }
+}
+
+TEST(PageRules, CommandMessages) {
+  using nlohmann::json;
+  struct Case {
+    const char* text;
+    std::string name;      // empty: the message is refused
+    CommandArgs args;
+  };
+  const Case cases[] = {
+      {R"({"cmd":"get_system_printers","args":{}})", "get_system_printers", json::object()},
+      {R"({"cmd":"print_pdf_direct","args":{"bytes":[37,80],"printerName":"HP"},"options":{"headers":{}}})",
+       "print_pdf_direct", json{{"bytes", {37, 80}}, {"printerName", "HP"}}},
+      {R"({"cmd":"x"})", "x", json::object()},  // arguments left out count as an empty object
+      {R"({"cmd":"x","args":null})", "x", json(nullptr)},
+      {R"({"cmd":"x","args":"text"})", "x", json("text")},
+      {R"({"cmd":"x","raw":[0,255,7]})", "x", RawPayload{0, 255, 7}},
+      {R"({"cmd":"x","raw":[]})", "x", RawPayload{}},
+      {R"({"cmd":"","args":{}})", "", json::object()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    auto parsed = parse_bridge_message(c.text);
+    ASSERT_TRUE(std::holds_alternative<BridgeMessage>(parsed)) << std::get<std::string>(parsed);
+    EXPECT_EQ(std::get<BridgeMessage>(parsed).name, c.name);
+    EXPECT_EQ(std::get<BridgeMessage>(parsed).args, c.args);
+  }
+  const char* refused[] = {
+      "", "not json", "[]", R"("cmd")", R"({"args":{}})", R"({"cmd":5})",
+      R"({"cmd":"x","raw":[256]})", R"({"cmd":"x","raw":[-1]})", R"({"cmd":"x","raw":[1.5]})",
+      R"({"cmd":"x","raw":"AAE="})", R"({"cmd":"x","args":{"a":"\ud800"}})",
+  };
+  for (const char* text : refused) {
+    SCOPED_TRACE(text);
+    EXPECT_TRUE(std::holds_alternative<std::string>(parse_bridge_message(text)));
+  }
+}
+
+TEST(PageRules, ReplyEnvelope) {
+  using nlohmann::json;
+  EXPECT_EQ(reply_envelope(true, json::array({"HP LaserJet", "PDF"})),
+            R"({"ok":true,"value":["HP LaserJet","PDF"]})");
+  EXPECT_EQ(reply_envelope(false, not_found_error("print_pdf")),
+            R"({"ok":false,"value":"Command print_pdf not found"})");
+  // Bytes that are not UTF-8 (an operating system's error text, say) still make an answer.
+  EXPECT_EQ(reply_envelope(false, std::string("bad \xFF end")),
+            "{\"ok\":false,\"value\":\"bad \xEF\xBF\xBD end\"}");
+}
+
+}  // namespace
+}  // namespace vantrel

@@ -1,0 +1,35 @@
+#pragma once
+// Runs the real executable with a chosen environment, its output captured in files.
+#include <sys/types.h>
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vantrel::testing {
+
+class AppProcess {
+ public:
+  // `env` overrides the inherited environment; a value of std::nullopt removes the variable.
+  AppProcess(const std::filesystem::path& work, std::map<std::string, std::optional<std::string>> env,
+             std::vector<std::string> args = {});
+  ~AppProcess();  // kills the process if it still runs
+
+  // Waits for the process to end; nullopt if it is still running after `seconds` (a hang).
+  std::optional<int> wait_exit(int seconds = 60);
+  // Waits for a line of standard output that contains `marker`; returns the text after it.
+  std::optional<std::string> wait_output(const std::string& marker, int seconds = 60);
+
+  std::string out() const;
+  std::string err() const;
+  pid_t pid() const { return pid_; }
+
+ private:
+  std::filesystem::path out_, err_;
+  pid_t pid_ = -1;
+  std::optional<int> status_;
+};
+
+}  // namespace vantrel::testing

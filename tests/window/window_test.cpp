@@ -1,0 +1,174 @@
+// The real executable on a private X server (started by tests/support/with-xvfb.sh).
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "app_process.h"
+#include "x11.h"
+
+namespace vantrel::testing {
+namespace {
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+const std::string kTitle = "Vantrel - Sri Lanka Cheque Printing Desktop";
+const std::string kEvalMarker = "test eval: ";
+
+// Runs in the page once it has loaded (test builds only): waits for the page's module script to
+// draw into #root, then reports what the page sees of its host.
+const char* kProbePage = R"JS(
+const until = async (ok) => {
+  for (let i = 0; i < 400; i++) { if (ok()) return true; await new Promise((r) => setTimeout(r, 25)); }
+  return false;
+};
+const rendered = await until(() => document.getElementById('root')?.childElementCount > 0);
+const leaf = new Image();
+leaf.src = '/bank-templates/PAN ASIA.jpeg';
+await leaf.decode().catch(() => {});
+const svg = await fetch('/icon.svg');
+let notFound = null;
+try { await window.__VANTREL__.invoke('no_such_command', {}); } catch (e) { notFound = e; }
+const before = localStorage.getItem('vantrel-window-test');
+localStorage.setItem('vantrel-window-test', 'kept');
+return {
+  rendered, before,
+  host: window.__VANTREL_HOST__,
+  origin: location.origin,
+  moduleScripts: document.querySelectorAll('script[type=module]').length,
+  leafWidth: leaf.naturalWidth,
+  svgType: svg.headers.get('content-type'),
+  svgOrigin: svg.headers.get('access-control-allow-origin'),
+  notFound, viewWidth: window.innerWidth,
+};
+)JS";
+
+class WindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/vantrel-window-XXXXXX";
+    ASSERT_TRUE(mkdtemp(pattern));
+    work_ = pattern;
+  }
+  void TearDown() override { fs::remove_all(work_); }
+
+  std::map<std::string, std::optional<std::string>> env(const char* eval = nullptr) {
+    std::map<std::string, std::optional<std::string>> e{
+        {"XDG_DATA_HOME", (work_ / "data").string()},
+        {"XDG_CACHE_HOME", (work_ / "cache").string()},
+        {"VANTREL_TEST_EVAL", eval ? std::optional<std::string>(eval) : std::nullopt},
+        {"VANTREL_TEST_FAIL_CONTEXT", std::nullopt},
+    };
+    return e;
+  }
+  fs::path log_file() const { return work_ / "data" / "lk.vantrel.desktop" / "logs" / "Vantrel.log"; }
+
+  fs::path work_;
+};
+
+TEST_F(WindowTest, OpensThePageInOneWindowAndEndsWithZeroWhenClosed) {
+  X11 x;
+  // Arguments are not for GTK or anyone else: they change nothing.
+  AppProcess app(work_, env(kProbePage), {"--display=:987", "--help", "index.html"});
+  auto windows = x.wait_for_windows(kTitle, 1);
+  ASSERT_EQ(windows.size(), 1u) << app.err();
+  const WindowInfo& w = windows[0];
+  EXPECT_EQ(w.width, 1280);
+  EXPECT_EQ(w.height, 860);
+  EXPECT_EQ(w.min_width, 1024);
+  EXPECT_EQ(w.min_height, 680);
+  EXPECT_TRUE(w.has_icon);
+  // Centred on the 1920 x 1080 screen of tests/support/with-xvfb.sh.
+  EXPECT_EQ(w.x, (1920 - 1280) / 2);
+  EXPECT_EQ(w.y, (1080 - 860) / 2);
+
+  auto reply = app.wait_output(kEvalMarker);
+  ASSERT_TRUE(reply) << app.out() << app.err();
+  json page = json::parse(*reply);
+  EXPECT_EQ(page["rendered"], true) << page;
+  EXPECT_EQ(page["host"], true);
+  EXPECT_EQ(page["origin"], "vantrel://localhost");
+  EXPECT_EQ(page["moduleScripts"], 1);
+  EXPECT_EQ(page["leafWidth"], 2912);
+  EXPECT_EQ(page["svgType"], "image/svg+xml");
+  EXPECT_EQ(page["svgOrigin"], "vantrel://localhost");
+  EXPECT_EQ(page["notFound"], "Command no_such_command not found");
+  EXPECT_EQ(page["viewWidth"], 1280);
+
+  x.request_close(w.id);
+  EXPECT_EQ(app.wait_exit(), 0) << app.err();
+  EXPECT_TRUE(fs::is_regular_file(log_file()));
+}
+
+TEST_F(WindowTest, LocalStorageSurvivesARestart) {
+  X11 x;
+  for (const char* expected : {"null", "\"kept\""}) {
+    SCOPED_TRACE(expected);
+    AppProcess app(work_, env(kProbePage));
+    auto reply = app.wait_output(kEvalMarker);
+    ASSERT_TRUE(reply) << app.out() << app.err();
+    EXPECT_EQ(json::parse(*reply)["before"].dump(), expected);
+    auto windows = x.wait_for_windows(kTitle, 1);
+    ASSERT_EQ(windows.size(), 1u);
+    x.request_close(windows[0].id);
+    ASSERT_EQ(app.wait_exit(), 0) << app.err();
+  }
+}
+
+TEST_F(WindowTest, SeveralInstancesMayRunAtOnce) {
+  X11 x;
+  AppProcess first(work_, env());
+  ASSERT_EQ(x.wait_for_windows(kTitle, 1).size(), 1u) << first.err();
+  AppProcess second(work_, env());
+  auto windows = x.wait_for_windows(kTitle, 2);
+  ASSERT_EQ(windows.size(), 2u) << second.err();
+  for (const auto& w : windows) x.request_close(w.id);
+  EXPECT_EQ(first.wait_exit(), 0) << first.err();
+  EXPECT_EQ(second.wait_exit(), 0) << second.err();
+}
+
+TEST_F(WindowTest, FatalStartsEndWith101AndOneLineAndNoWindow) {
+  struct Case {
+    const char* name;
+    std::map<std::string, std::optional<std::string>> env;
+    void (*prepare)(const fs::path& data);
+    const char* says;
+    bool log_touched;
+  };
+  auto no_prepare = [](const fs::path&) {};
+  const Case cases[] = {
+      {"context fails", {{"VANTREL_TEST_FAIL_CONTEXT", "1"}}, no_prepare,
+       "the application context failed while it was being created", false},
+      {"no display", {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}}, no_prepare,
+       "cannot open the display", false},
+      {"logs is a file",
+       {},
+       [](const fs::path& data) {
+         fs::create_directories(data / "lk.vantrel.desktop");
+         std::ofstream(data / "lk.vantrel.desktop" / "logs") << "in the way";
+       },
+       "log folder", false},
+  };
+  X11 x;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(work_ / "data");
+    c.prepare(work_ / "data");
+    auto e = env();
+    for (const auto& [k, v] : c.env) e[k] = v;
+    x.watch_maps();
+    AppProcess app(work_, e);
+    ASSERT_EQ(app.wait_exit(), 101) << app.err();
+    std::string err = app.err();
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_NE(err.find(c.says), std::string::npos) << err;
+    EXPECT_EQ(x.maps_seen(), 0);
+    EXPECT_EQ(fs::exists(log_file()), c.log_touched);
+  }
+}
+
+}  // namespace
+}  // namespace vantrel::testing

@@ -1,0 +1,100 @@
+#include "x11.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+
+#include <chrono>
+#include <stdexcept>
+#include <thread>
+
+namespace vantrel::testing {
+
+X11::X11() : display_(XOpenDisplay(nullptr)) {
+  if (!display_) throw std::runtime_error("no X display: run the test under tests/support/with-xvfb.sh");
+}
+
+X11::~X11() { XCloseDisplay(display_); }
+
+std::string X11::title_of(Window w) {
+  Atom net_name = XInternAtom(display_, "_NET_WM_NAME", False);
+  Atom utf8 = XInternAtom(display_, "UTF8_STRING", False);
+  Atom type;
+  int format;
+  unsigned long count, after;
+  unsigned char* data = nullptr;
+  std::string title;
+  if (XGetWindowProperty(display_, w, net_name, 0, 1024, False, utf8, &type, &format, &count, &after,
+                         &data) == Success && data) {
+    title.assign(reinterpret_cast<char*>(data), count);
+  }
+  if (data) XFree(data);
+  return title;
+}
+
+std::vector<WindowInfo> X11::windows_titled(const std::string& title) {
+  std::vector<WindowInfo> found;
+  Window root = DefaultRootWindow(display_), parent, *children = nullptr;
+  unsigned int n = 0;
+  if (!XQueryTree(display_, root, &root, &parent, &children, &n)) return found;
+  for (unsigned int i = 0; i < n; ++i) {
+    XWindowAttributes a;
+    if (!XGetWindowAttributes(display_, children[i], &a) || a.map_state != IsViewable) continue;
+    if (title_of(children[i]) != title) continue;
+    WindowInfo info{children[i], 0, 0, a.width, a.height, 0, 0, false};
+    Window child;
+    XTranslateCoordinates(display_, children[i], root, 0, 0, &info.x, &info.y, &child);
+    XSizeHints hints;
+    long supplied = 0;
+    if (XGetWMNormalHints(display_, children[i], &hints, &supplied) && (hints.flags & PMinSize)) {
+      info.min_width = hints.min_width;
+      info.min_height = hints.min_height;
+    }
+    // Without a window manager GDK hands the icon over in the WM hints.
+    if (XWMHints* wm = XGetWMHints(display_, children[i])) {
+      info.has_icon = (wm->flags & IconPixmapHint) && wm->icon_pixmap != None;
+      XFree(wm);
+    }
+    found.push_back(info);
+  }
+  if (children) XFree(children);
+  return found;
+}
+
+std::vector<WindowInfo> X11::wait_for_windows(const std::string& title, std::size_t count, int seconds) {
+  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  for (;;) {
+    auto found = windows_titled(title);
+    if (found.size() >= count || std::chrono::steady_clock::now() > until) return found;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+}
+
+void X11::request_close(Window w) {
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = w;
+  e.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False));
+  e.xclient.data.l[1] = CurrentTime;
+  XSendEvent(display_, w, False, NoEventMask, &e);
+  XFlush(display_);
+}
+
+void X11::watch_maps() {
+  XSelectInput(display_, DefaultRootWindow(display_), SubstructureNotifyMask);
+  XSync(display_, True);  // drop what came before
+}
+
+int X11::maps_seen() {
+  XSync(display_, False);
+  int maps = 0;
+  while (XPending(display_)) {
+    XEvent e;
+    XNextEvent(display_, &e);
+    if (e.type == MapNotify) ++maps;
+  }
+  return maps;
+}
+
+}  // namespace vantrel::testing

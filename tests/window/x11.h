@@ -1,0 +1,41 @@
+#pragma once
+// Just enough of the X server for the window tests: find the application's windows, read their
+// geometry and hints, and ask one to close as a window manager would.
+#include <X11/Xlib.h>
+
+#include <string>
+#include <vector>
+
+namespace vantrel::testing {
+
+struct WindowInfo {
+  Window id;
+  int x, y, width, height;    // relative to the root window
+  int min_width, min_height;  // from the size hints, 0 when none
+  bool has_icon;
+};
+
+class X11 {
+ public:
+  X11();
+  ~X11();
+  X11(const X11&) = delete;
+  X11& operator=(const X11&) = delete;
+
+  // Viewable top-level windows whose title is `title`.
+  std::vector<WindowInfo> windows_titled(const std::string& title);
+  // Waits until `count` such windows are shown; returns what is there at the end.
+  std::vector<WindowInfo> wait_for_windows(const std::string& title, std::size_t count, int seconds = 60);
+  // Sends WM_DELETE_WINDOW, the close button's message.
+  void request_close(Window w);
+
+  // Counts top-level windows mapped since the last call (select_map_events starts counting).
+  void watch_maps();
+  int maps_seen();
+
+ private:
+  std::string title_of(Window w);
+  Display* display_;
+};
+
+}  // namespace vantrel::testing
