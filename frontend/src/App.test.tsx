@@ -1,0 +1,189 @@
+// The workspace as the page draws it: derived values, toast, delete flow and
+// the hand-overs between dialogs, over a real local storage.
+import { act, fireEvent, screen, within } from '@testing-library/react';
+import { afterEach, describe, expect, it, vi } from 'vitest';
+import { STANDARD_TEMPLATE } from './model';
+import {
+  clickIn,
+  fillForm,
+  openDialogs,
+  openSettings,
+  record,
+  renderApp,
+  settingsDialog,
+  storedTemplates,
+} from './app/testing';
+
+// 10:00 on 15 June 2026 in Colombo.
+const NOW = new Date('2026-06-15T04:30:00.000Z');
+const fixToday = () => {
+  vi.useFakeTimers({ toFake: ['Date'] });
+  vi.setSystemTime(NOW);
+};
+
+afterEach(() => {
+  vi.useRealTimers();
+});
+
+const printButtons = () => screen.getAllByRole('button', { name: 'Print Cheque' });
+const toast = () => screen.queryByText((_, el) => el?.getAttribute('aria-live') === 'polite')?.textContent ?? null;
+
+const created = (id: string, name: string) => ({ ...STANDARD_TEMPLATE, id, name, isCustom: true, bgImage: '' });
+
+describe('print buttons', () => {
+  it.each([
+    ['spaces only as payee', '   ', '1500', true],
+    ['an amount of zero', 'Ceylon Electricity Board', '0', true],
+    ['no payee', '', '1500', false],
+    ['no amount', 'Ceylon Electricity Board', '', false],
+  ])('with %s: enabled is %s on both buttons', (_, payee, amount, enabled) => {
+    renderApp();
+    fillForm(payee, amount);
+    expect(printButtons()).toHaveLength(2);
+    for (const button of printButtons()) expect((button as HTMLButtonElement).disabled).toBe(!enabled);
+  });
+
+  it('both open the print dialog for the active template', () => {
+    renderApp();
+    fillForm('   ', '10');
+    for (const button of printButtons()) {
+      fireEvent.click(button);
+      expect(screen.getByRole('dialog', { name: /^Print Cheque Preview/ })).toHaveTextContent(STANDARD_TEMPLATE.name);
+      fireEvent.click(within(screen.getByRole('dialog', { name: /^Print Cheque Preview/ })).getByRole('button', { name: 'Cancel' }));
+    }
+    expect(openDialogs()).toEqual([]);
+  });
+});
+
+describe('due banner and register badge', () => {
+  const banner = () => screen.queryByText(/^Cheque Date Alert/);
+  const registerButton = () => screen.getByRole('button', { name: /^Cheques Register/ });
+
+  it.each([
+    ['an empty register', [], null, 'Cheques Register'],
+    ['records none of which is due', [record({ id: 'a', date: '2026-06-16' }), record({ id: 'b', status: 'printed' })], null, 'Cheques Register2'],
+    ['one due record', [record({ id: 'a' }), record({ id: 'b', date: '2026-07-01' })],
+      'Cheque Date Alert: You have 1 post-dated cheque due today or overdue!', 'Cheques Register1 Due'],
+    ['three due, one of them without a date', [record({ id: 'a' }), record({ id: 'b', date: '' }), record({ id: 'c', date: '2026-01-02' })],
+      'Cheque Date Alert: You have 3 post-dated cheques due today or overdue!', 'Cheques Register3 Due'],
+  ])('with %s', (_, records, text, buttonText) => {
+    fixToday();
+    renderApp({ records });
+    expect(banner()?.textContent ?? null).toBe(text);
+    expect(registerButton().textContent).toBe(buttonText);
+    if (text) {
+      fireEvent.click(screen.getByRole('button', { name: /^Open Register \(\d Due\)$/ }));
+      expect(openDialogs()).toEqual(['Cheque Register & Saved Cheques']);
+    }
+  });
+});
+
+describe('toast', () => {
+  it('a second message one second later replaces the first and goes 3.2 s after it was shown', () => {
+    vi.useFakeTimers();
+    renderApp();
+    fillForm('Ceylon Electricity Board', '1500');
+    fireEvent.click(screen.getByRole('button', { name: /Save Cheque to Register/ }));
+    expect(toast()).toBe('Cheque for "Ceylon Electricity Board" saved to Register!');
+
+    act(() => vi.advanceTimersByTime(1000));
+    fireEvent.click(screen.getByRole('button', { name: 'Clear' }));
+    expect(toast()).toBe('Form cleared for new cheque');
+
+    act(() => vi.advanceTimersByTime(3199));
+    expect(toast()).toBe('Form cleared for new cheque');
+    act(() => vi.advanceTimersByTime(1));
+    expect(toast()).toBeNull();
+  });
+});
+
+describe('templates', () => {
+  it('deleting from the settings asks above the settings, then activates the first template and writes both keys', () => {
+    renderApp();
+    openSettings();
+    clickIn(settingsDialog(), 'New Bank Template');
+    fireEvent.click(screen.getByRole('button', { name: 'Create Template' }));
+    const createdId = storedTemplates()[1].id;
+
+    clickIn(settingsDialog(), 'Delete Template');
+    const confirm = screen.getByRole('alertdialog', { name: 'Delete Template' });
+    expect(confirm).toHaveTextContent('SRI LANKA (CTS)');
+    expect(confirm).toHaveTextContent('180 × 90 mm');
+    expect(settingsDialog()).toBeInTheDocument();
+
+    clickIn(confirm, 'Cancel');
+    expect(screen.queryByRole('alertdialog')).toBeNull();
+    expect(storedTemplates()).toHaveLength(2);
+
+    clickIn(settingsDialog(), 'Delete');
+    fireEvent.click(screen.getByRole('button', { name: 'Yes, Delete Template' }));
+    expect(screen.queryByRole('alertdialog')).toBeNull();
+    expect(storedTemplates().map((t) => t.id)).toEqual([STANDARD_TEMPLATE.id]);
+    expect(localStorage.getItem('cheque_desktop_active_template')).toBe(STANDARD_TEMPLATE.id);
+    expect((screen.getByLabelText('Template:') as HTMLSelectElement).value).toBe(STANDARD_TEMPLATE.id);
+    expect(settingsDialog()).toBeInTheDocument();
+    // One template left: no delete buttons.
+    expect(within(settingsDialog()).queryByRole('button', { name: /Delete/ })).toBeNull();
+    expect(createdId).toMatch(/^custom-/);
+  });
+
+  it('a stored active id of no template shows the first template everywhere', () => {
+    renderApp({
+      templates: [created('custom-1', 'First Leaf'), created('custom-2', 'Second Leaf')],
+      activeTemplate: 'custom-gone',
+    });
+    const chooser = screen.getByLabelText('Template:') as HTMLSelectElement;
+    // The built-in template comes back in front of a stored list without it.
+    expect(chooser.value).toBe(STANDARD_TEMPLATE.id);
+    expect(within(screen.getByRole('region', { name: 'Cheque preview' })).getByText(STANDARD_TEMPLATE.name)).toBeInTheDocument();
+    expect(screen.getAllByText('180 × 90 mm')).toHaveLength(2);
+    expect(localStorage.getItem('cheque_desktop_active_template')).toBe('custom-gone');
+
+    fireEvent.change(chooser, { target: { value: 'custom-2' } });
+    expect(chooser.value).toBe('custom-2');
+    expect(localStorage.getItem('cheque_desktop_active_template')).toBe('custom-2');
+  });
+});
+
+describe('hand-overs between dialogs', () => {
+  const due = record({ id: 'rec-due', payee: 'National Water Supply', amount: 2500 });
+  const register = () => screen.getByRole('dialog', { name: 'Cheque Register & Saved Cheques' });
+  const calendar = () => screen.getByRole('dialog', { name: 'Cheque Calendar' });
+
+  it.each([
+    ['register to calendar', () => {
+      fireEvent.click(screen.getByRole('button', { name: /^Cheques Register/ }));
+      clickIn(register(), /Calendar View/);
+    }, ['Cheque Calendar']],
+    ['calendar to register', () => {
+      fireEvent.click(screen.getByRole('button', { name: 'Calendar' }));
+      clickIn(calendar(), /List View/);
+    }, ['Cheque Register & Saved Cheques']],
+    ['a register row to the print dialog', () => {
+      fireEvent.click(screen.getByRole('button', { name: /^Cheques Register/ }));
+      fireEvent.click(within(register()).getByTitle('Print this cheque'));
+    }, ['Print Cheque Preview']],
+    ['a calendar cheque to the print dialog', () => {
+      fireEvent.click(screen.getByRole('button', { name: 'Calendar' }));
+      clickIn(calendar(), 'Print Cheque');
+    }, ['Print Cheque Preview']],
+    ['the calendar to a new cheque for a day', () => {
+      fireEvent.click(screen.getByRole('button', { name: 'Calendar' }));
+      clickIn(calendar(), '+ New Cheque');
+    }, []],
+  ])('%s leaves at most one dialog open', (_, steps, open) => {
+    fixToday();
+    renderApp({ records: [due] });
+    steps();
+    expect(openDialogs()).toEqual(open);
+  });
+
+  it('printing from the register loads the record into the editor first', () => {
+    fixToday();
+    renderApp({ records: [due] });
+    fireEvent.click(screen.getByRole('button', { name: /^Cheques Register/ }));
+    fireEvent.click(within(register()).getByTitle('Print this cheque'));
+    expect((screen.getByPlaceholderText('Enter Payee Name...') as HTMLInputElement).value).toBe('National Water Supply');
+    expect(toast()).toBe('Loaded cheque for "National Water Supply" into editor');
+  });
+});

@@ -1,0 +1,93 @@
+import type { ChequeData, ChequeTemplate, PrinterCalibration, PrintJob } from '../model/types';
+import { formatAmount } from '../texts/figures';
+import { applyStarProtection } from '../texts/stars';
+import { isBlankDateBox, splitDateDigits } from '../texts/dateDigits';
+import { resolveChequeLayout } from './layout';
+import { A4_HEIGHT_MM, A4_WIDTH_MM, PdfPage } from './page';
+import { leafPlacement } from './placement';
+
+const BLACK = [0, 0, 0] as const;
+export const CROSSING_TEXT = 'A/C PAYEE ONLY';
+const CROSSING_LINE_MM = 0.45;
+const CROSSING_TEXT_PT = 7;
+const CROSSING_TEXT_ANGLE = 37.6;
+/** The words' line pitch before the font scale, whatever their size. */
+const WORDS_PITCH_MM = 6.2;
+/** The date digits sit this far below the top of their boxes. */
+const DATE_MIDDLE_MM = 3.2;
+
+/**
+ * Draws the cheque's variable parts, and nothing of the leaf's own printing,
+ * in leaf coordinates placed on an A4 page for the feed and the tray.
+ */
+export async function composeChequePdf(
+  data: ChequeData,
+  template: ChequeTemplate,
+  calibration: PrinterCalibration,
+  feedStyle?: string,
+  trayAlignment?: string,
+): Promise<PdfPage> {
+  // Everything is resolved and checked first, so a bad value fails the job before any mark exists.
+  const layout = resolveChequeLayout(template, calibration, feedStyle, trayAlignment);
+  const { shiftX: h, shiftY: v, fontScale: s } = layout;
+
+  const page = await PdfPage.create();
+  page.setTransform(leafPlacement(layout.feedStyle, layout.trayAlignment, layout.width, layout.height));
+  page.setStrokeColor(BLACK);
+  page.setTextColor(BLACK);
+
+  if (data.chequeType !== 'not_crossed') {
+    const x0 = layout.crossing.x + h;
+    const y0 = layout.crossing.y + v;
+    page.setLineWidth(CROSSING_LINE_MM);
+    page.line(x0, y0 + 17, x0 + 22, y0);
+    page.line(x0, y0 + 24, x0 + 31, y0);
+    if (data.chequeType === 'account_payee') {
+      page.setFont('Helvetica-Bold', CROSSING_TEXT_PT * s);
+      page.text(CROSSING_TEXT, x0 + 16, y0 + 16, { align: 'center', baseline: 'middle', angle: CROSSING_TEXT_ANGLE });
+    }
+  }
+
+  const { date } = layout;
+  page.setFont('Courier-Bold', date.size * s);
+  splitDateDigits(data.date, layout.skipYear).forEach((box, i) => {
+    // A skipped or missing digit leaves its box empty; the others keep their boxes.
+    if (isBlankDateBox(box) || box.trim() === '') return;
+    const centreX = date.x + h + i * date.pitch + date.pitch / 2;
+    page.text(box, centreX, date.y + v + DATE_MIDDLE_MM, { align: 'center', baseline: 'middle' });
+  });
+
+  const payee = applyStarProtection(data.payee, layout.starProtection);
+  if (payee !== '') {
+    page.setFont('Helvetica', layout.payee.size * s);
+    page.text(payee, layout.payee.x + h, layout.payee.y + v);
+  }
+
+  const words = applyStarProtection(data.amountInWords, layout.starProtection);
+  if (words !== '') {
+    page.setFont('Helvetica', layout.words.size * s);
+    page.wrap(words, layout.words.wrapWidth).forEach((line, n) => {
+      if (line !== '') page.text(line, layout.words.x + h, layout.words.y + v + n * WORDS_PITCH_MM * s);
+    });
+  }
+
+  if (typeof data.amount === 'number' && !Number.isNaN(data.amount)) {
+    const figures = formatAmount(data.amount);
+    page.setFont('Helvetica', layout.figures.size * s);
+    page.text(layout.starProtection ? `** ${figures} **` : figures, layout.figures.x + h, layout.figures.y + v);
+  }
+
+  return page;
+}
+
+/** The composed cheque as the file the printer receives; always an A4 page. */
+export async function buildChequeJob(
+  data: ChequeData,
+  template: ChequeTemplate,
+  calibration: PrinterCalibration,
+  feedStyle?: string,
+  trayAlignment?: string,
+): Promise<PrintJob> {
+  const page = await composeChequePdf(data, template, calibration, feedStyle, trayAlignment);
+  return { bytes: await page.toBytes(), widthMm: A4_WIDTH_MM, heightMm: A4_HEIGHT_MM };
+}
