@@ -179,7 +179,11 @@ void create_main_window(Shell& shell) {
 
 }  // namespace
 
-bool shell_open_display() { return gtk_init_check(nullptr, nullptr); }
+bool shell_open_display() {
+  // The window's class matches the launcher's StartupWMClass, the identifier.
+  gdk_set_program_class(g_get_prgname());
+  return gtk_init_check(nullptr, nullptr);
+}
 
 void shell_run(ShellSetup setup) {
   Shell shell{std::move(setup)};

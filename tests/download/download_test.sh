@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The register's CSV export in the real window: two exports land in the user's XDG Downloads
-# folder with the exact bytes, the second beside the first instead of over it.
+# folder with the exact bytes, the second beside the first instead of over it; then the register
+# hands over to the calendar.
 #   download_test.sh VANTREL_EXECUTABLE WITH_XVFB_SCRIPT
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -59,8 +60,10 @@ for _ in $(seq 1 300); do
   sleep 0.1
 done
 
-IFS='|' read -r id2 date2 created2 id1 date1 created1 rest <<<"$answer"
-[ -n "$created1" ] && [ -z "$rest" ] || fail "unexpected page answer: $answer"
+IFS='|' read -r id2 date2 created2 id1 date1 created1 long_date rest <<<"$answer"
+[ -n "$long_date" ] && [ -z "$rest" ] || fail "unexpected page answer: $answer"
+# The calendar opened on the day the cheques were dated, written by the web view's own Intl.
+[ "$long_date" = "$(LC_ALL=C date -d "$date1" '+%A, %B %-d, %Y')" ] || fail "calendar heading: $long_date"
 plain=("$downloads"/cheque_register_????-??-??.csv)
 [ ${#plain[@]} -eq 1 ] || fail "expected one cheque_register_<date>.csv"
 first=${plain[0]}

@@ -1,6 +1,7 @@
 // Runs inside the page (the body of an async function): saves two cheques through the editor,
-// opens the register and presses "Export CSV" twice. Answers the two records as
-// "id|date|createdAt" joined by "|", newest first, for the checker to build the expected file.
+// opens the register and presses "Export CSV" twice, then switches to the calendar. Answers the
+// two records as "id|date|createdAt", newest first, and the calendar's long date, all joined by
+// "|", for the checker to build the expected file.
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const until = async (find, what) => {
   for (let i = 0; i < 400; i++) {
@@ -37,5 +38,7 @@ await saveCheque('ශ්‍රී Stores', '99', '');
 await sleep(2000);
 (await until(byTitle('Export Cheque Register to CSV'), 'export button')).click();
 await sleep(2000);
+(await until(byText('Calendar View'), 'calendar button')).click();
+const longDate = (await until(() => document.querySelector('[data-testid="long-date"]'), 'long date')).textContent;
 const records = JSON.parse(localStorage.getItem('cheque_desktop_records') || '[]');
-return records.map((r) => `${r.id}|${r.date}|${r.createdAt}`).join('|');
+return [...records.map((r) => `${r.id}|${r.date}|${r.createdAt}`), longDate].join('|');

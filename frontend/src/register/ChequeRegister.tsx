@@ -182,7 +182,7 @@ export function ChequeRegister(props: ChequeRegisterProps) {
                 ))}
               </select>
             </label>
-            <div className="relative w-full max-w-[20rem]">
+            <div className="relative w-72 max-w-[20rem]">
               <Search className="pointer-events-none absolute left-2 top-1/2 h-4 w-4 -translate-y-1/2 text-gray-500" aria-hidden />
               <input
                 type="text"

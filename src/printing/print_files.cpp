@@ -1,0 +1,125 @@
+#include "print_files.h"
+
+#include <cerrno>
+#include <cmath>
+#include <ctime>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace vantrel::printing {
+
+namespace {
+
+ssize_t system_write(int fd, const void* data, std::size_t size) { return ::write(fd, data, size); }
+int system_fsync(int fd) { return ::fsync(fd); }
+
+// Writes everything; false with errno set (0 for a write that stored nothing) otherwise.
+bool write_all(const FileIo& io, int fd, std::span<const std::uint8_t> bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = io.write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) {
+      errno = 0;
+      return false;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+std::string detail_of(int err) { return err == 0 ? "failed to write whole buffer" : os::error_detail(err); }
+
+std::uint32_t whole_mm(double value) {
+  double r = std::round(value);  // halves away from zero
+  if (!(r > 0)) return 0;        // negative, -0 and NaN
+  if (r >= 4294967295.0) return 4294967295u;
+  return static_cast<std::uint32_t>(r);
+}
+
+}  // namespace
+
+Millis millis_since_epoch(std::int64_t seconds, long nanoseconds) {
+  if (seconds < 0) return 0;
+  return static_cast<Millis>(seconds) * 1000 + static_cast<Millis>(nanoseconds / 1000000);
+}
+
+Millis timestamp_millis() {
+  timespec ts{};
+  clock_gettime(CLOCK_REALTIME, &ts);
+  return millis_since_epoch(ts.tv_sec, ts.tv_nsec);
+}
+
+std::string to_decimal(Millis value) {
+  std::string digits;
+  do {
+    digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(value % 10)));
+    value /= 10;
+  } while (value != 0);
+  return digits;
+}
+
+FileIo system_file_io() { return {system_write, system_fsync}; }
+
+std::string join_path(std::string_view folder, std::string_view name) {
+  std::string path(folder);
+  if (path.empty() || path.back() != '/') path += '/';
+  path += name;
+  return path;
+}
+
+BodyResult write_temp_pdf(const std::string& folder, std::string_view prefix, std::span<const std::uint8_t> bytes,
+                          const FileTexts& texts, const FileIo& io) {
+  std::string name(prefix);
+  name += to_decimal(timestamp_millis());
+  name += ".pdf";
+  std::string path = join_path(folder, name);
+
+  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) return BodyResult::failure(texts.create + os::error_detail(errno));
+  if (!write_all(io, fd, bytes)) {
+    int err = errno;
+    close(fd);
+    return BodyResult::failure(texts.write + detail_of(err));
+  }
+  if (io.fsync(fd) != 0) {
+    int err = errno;
+    close(fd);
+    return BodyResult::failure(texts.sync + os::error_detail(err));
+  }
+  close(fd);
+  return BodyResult::success(std::move(path));
+}
+
+os::Result<std::string> ensure_print_engine(const std::string& folder, std::span<const std::uint8_t> image) {
+  std::string path = join_path(folder, kEngineFileName);
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0 || static_cast<std::uint64_t>(st.st_size) != image.size()) {
+    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0700);
+    if (fd >= 0) {
+      // open() keeps the mode of a file that was already there.
+      fchmod(fd, 0700);
+      write_all(system_file_io(), fd, image);
+      close(fd);
+    }
+  }
+  if (stat(path.c_str(), &st) != 0) return os::Result<std::string>::failure(errno);
+  return path;
+}
+
+std::string paper_setting(std::optional<double> width_mm, std::optional<double> height_mm) {
+  std::uint32_t w = width_mm ? whole_mm(*width_mm) : 210;
+  std::uint32_t h = height_mm ? whole_mm(*height_mm) : 297;
+  if ((w == 210 && h == 297) || (w == 297 && h == 210)) return "paper=A4,portrait,noscale";
+  return "paper=" + std::to_string(w) + "mm x " + std::to_string(h) + "mm,noscale";
+}
+
+bool is_default_printer(const std::optional<std::string>& printer_name) {
+  return !printer_name || printer_name->empty() || *printer_name == "Default Printer" ||
+         *printer_name == "Default System Printer";
+}
+
+}  // namespace vantrel::printing

@@ -1,0 +1,67 @@
+#pragma once
+// The steps the three PDF commands share: the time stamp, the temporary PDF, the engine file,
+// the engine's paper option and the default-printer rule.
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include <sys/types.h>
+
+#include "command_bodies.h"
+#include "os_error.h"
+
+namespace vantrel::printing {
+
+using Millis = unsigned __int128;
+
+// Milliseconds since 1970-01-01 UTC, truncated; 0 for any instant before it.
+Millis millis_since_epoch(std::int64_t seconds, long nanoseconds);
+Millis timestamp_millis();
+std::string to_decimal(Millis value);
+
+// The texts of the three file steps; each is followed directly by the error detail.
+struct FileTexts {
+  const char* create;
+  const char* write;
+  const char* sync;
+};
+inline constexpr FileTexts kPrintTexts{"Failed to create temporary print file: ", "Failed to write PDF print data: ",
+                                       "Failed to sync PDF print data: "};
+inline constexpr FileTexts kPreviewTexts{"Failed to create temporary preview file: ", "Failed to write preview PDF: ",
+                                         "Failed to sync preview PDF: "};
+
+inline constexpr std::string_view kJobPrefix = "cheque_job_";
+inline constexpr std::string_view kDialogPrefix = "cheque_dialog_";
+inline constexpr std::string_view kPreviewPrefix = "cheque_preview_";
+inline constexpr std::string_view kEngineFileName = "Vantrel_PrinterEngine.exe";
+
+// The descriptor calls of write_temp_pdf, replaceable so tests can make them fail.
+struct FileIo {
+  ssize_t (*write)(int fd, const void* data, std::size_t size);
+  int (*fsync)(int fd);
+};
+FileIo system_file_io();
+
+// `folder` joined with `name`: one '/' between them, none added when the folder ends with one.
+std::string join_path(std::string_view folder, std::string_view name);
+
+// Writes the bytes to folder + prefix + the time stamp + ".pdf" (owner-only, never through a
+// link, flushed to disk) and answers its path, or the failed step's text and the detail.
+BodyResult write_temp_pdf(const std::string& folder, std::string_view prefix, std::span<const std::uint8_t> bytes,
+                          const FileTexts& texts, const FileIo& io = system_file_io());
+
+// Writes `image` as the engine file (executable by us only) when the file is missing or its
+// size is not image.size(); a failed write is ignored. Answers the path when the file's
+// metadata can then be read, else that read's errno.
+os::Result<std::string> ensure_print_engine(const std::string& folder, std::span<const std::uint8_t> image);
+
+// "paper=A4,portrait,noscale" for A4 either way round, else "paper={w}mm x {h}mm,noscale" with whole
+// millimetres (absent sizes are 210 and 297).
+std::string paper_setting(std::optional<double> width_mm, std::optional<double> height_mm);
+
+// Absent, "", "Default Printer" and "Default System Printer" (exactly) ask for the default printer.
+bool is_default_printer(const std::optional<std::string>& printer_name);
+
+}  // namespace vantrel::printing

@@ -1,0 +1,111 @@
+#include "system_command_bodies.h"
+
+#include "engine_image.h"
+#include "printer_names.h"
+#include "process.h"
+#include "temp_folder.h"
+
+namespace vantrel::printing {
+
+namespace {
+
+constexpr const char* kPrinted = "Cheque sent directly to printer successfully.";
+constexpr const char* kDispatched = "Cheque dispatched to printer.";
+constexpr const char* kDialogOpened = "Print dialog opened.";
+constexpr const char* kPreviewOpened = "Cheque opened in system preview";
+
+// Answered instead of a success text when nothing at all could be started, so the page never
+// records an unprinted cheque as printed nor tells of a window that did not open.
+constexpr const char* kViewerFailed = "Failed to open PDF with the system viewer: ";
+constexpr const char* kDialogFailed = "Failed to open the print dialog: ";
+constexpr const char* kPreviewFailed = "Failed to open PDF preview: ";
+
+}  // namespace
+
+PrintingSetup system_printing_setup() {
+  PrintingSetup setup;
+  setup.temp_folder = os::private_temp_folder;
+  setup.engine_image = ENGINE_IMAGE;
+  return setup;
+}
+
+int open_with_shell(const std::string& viewer, const std::string& path) {
+  return os::start_detached({viewer, {path}});
+}
+
+std::vector<std::string> printer_names_from_output(std::string_view bytes) {
+  LineReader reader{decode_utf8(bytes)};
+  return collect_printer_names(reader);
+}
+
+SystemCommandBodies::SystemCommandBodies(PrintingSetup setup) : setup_(std::move(setup)) {}
+
+std::vector<std::string> SystemCommandBodies::get_system_printers() {
+  auto run = os::run_and_capture({setup_.lister, {"-e"}}, setup_.listing_bound);
+  if (!run.ok() || run.value().timed_out) return {};
+  // The exit status and standard error say nothing the names do not.
+  return printer_names_from_output(run.value().out);
+}
+
+BodyResult SystemCommandBodies::print_pdf_direct(std::vector<std::uint8_t> bytes,
+                                                 std::optional<std::string> printer_name,
+                                                 std::optional<double> page_width_mm,
+                                                 std::optional<double> page_height_mm) {
+  auto folder = setup_.temp_folder();
+  if (!folder) return BodyResult::failure(kPrintTexts.create + os::error_detail(folder.error()));
+  BodyResult pdf = write_temp_pdf(folder.value(), kJobPrefix, bytes, kPrintTexts, setup_.io);
+  if (!pdf.ok) return pdf;
+  const std::string& path = pdf.text;
+
+  auto engine = ensure_print_engine(folder.value(), setup_.engine_image);
+  if (engine) {
+    std::string paper = paper_setting(page_width_mm, page_height_mm);
+    std::vector<std::string> args;
+    if (is_default_printer(printer_name))
+      args = {"-print-to-default", "-silent", "-print-settings", paper, path};
+    else
+      args = {"-print-to", *printer_name, "-silent", "-print-settings", paper, path};
+    // No bound here: the engine bounds its own calls to CUPS.
+    auto run = os::run_and_capture({engine.value(), std::move(args)});
+    if (run && run.value().succeeded()) return BodyResult::success(kPrinted);
+  }
+
+  if (int err = open_with_shell(setup_.viewer, path)) return BodyResult::failure(kViewerFailed + os::error_detail(err));
+  return BodyResult::success(kDispatched);
+}
+
+BodyResult SystemCommandBodies::print_pdf_dialog(std::vector<std::uint8_t> bytes, std::optional<double> page_width_mm,
+                                                 std::optional<double> page_height_mm) {
+  auto folder = setup_.temp_folder();
+  if (!folder) return BodyResult::failure(kPrintTexts.create + os::error_detail(folder.error()));
+  BodyResult pdf = write_temp_pdf(folder.value(), kDialogPrefix, bytes, kPrintTexts, setup_.io);
+  if (!pdf.ok) return pdf;
+
+  auto engine = ensure_print_engine(folder.value(), setup_.engine_image);
+  if (!engine) return preview_in(folder.value(), bytes);
+
+  std::string paper = paper_setting(page_width_mm, page_height_mm);
+  if (int err = os::start_detached({engine.value(), {"-print-dialog", "-print-settings", paper, pdf.text}}))
+    return BodyResult::failure(kDialogFailed + os::error_detail(err));
+  return BodyResult::success(kDialogOpened);
+}
+
+BodyResult SystemCommandBodies::open_pdf_preview(std::vector<std::uint8_t> bytes) {
+  auto folder = setup_.temp_folder();
+  if (!folder) return BodyResult::failure(kPreviewTexts.create + os::error_detail(folder.error()));
+  return preview_in(folder.value(), bytes);
+}
+
+BodyResult SystemCommandBodies::preview_in(const std::string& folder, std::span<const std::uint8_t> bytes) {
+  BodyResult pdf = write_temp_pdf(folder, kPreviewPrefix, bytes, kPreviewTexts, setup_.io);
+  if (!pdf.ok) return pdf;
+
+  int viewer_err = open_with_shell(setup_.viewer, pdf.text);
+  if (viewer_err == 0) return BodyResult::success(kPreviewOpened);
+  // Only when the viewer cannot be started at all does the engine show the file itself.
+  auto engine = ensure_print_engine(folder, setup_.engine_image);
+  if (engine && os::start_detached({engine.value(), {pdf.text}}) == 0) return BodyResult::success(kPreviewOpened);
+  return BodyResult::failure(kPreviewFailed + os::error_detail(viewer_err));
+}
+
+}  // namespace vantrel::printing

@@ -1,0 +1,53 @@
+#pragma once
+// The page's commands done on this machine: temporary PDFs in the private temp folder, the
+// embedded print engine, xdg-open as the system viewer, lpstat for the printer list.
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+
+#include "command_bodies.h"
+#include "os_error.h"
+#include "print_files.h"
+
+namespace vantrel::printing {
+
+// Everything the bodies take from the machine; tests put fakes in its place.
+struct PrintingSetup {
+  std::function<os::Result<std::string>()> temp_folder;  // with a trailing '/'
+  std::span<const std::uint8_t> engine_image;
+  std::string viewer = "xdg-open";  // a bare name is looked up in PATH
+  std::string lister = "lpstat";
+  // A CUPS server that does not answer must not hold the window for ever.
+  std::chrono::milliseconds listing_bound = std::chrono::seconds(15);
+  FileIo io = system_file_io();
+};
+
+// The machine's own: the private temp folder and the embedded engine.
+PrintingSetup system_printing_setup();
+
+// Opens `path` with the system viewer without waiting; 0 when the viewer was started, else errno.
+int open_with_shell(const std::string& viewer, const std::string& path);
+
+// The printer names from the lister's standard output ("lpstat -e": one destination a line).
+std::vector<std::string> printer_names_from_output(std::string_view bytes);
+
+class SystemCommandBodies : public CommandBodies {
+ public:
+  explicit SystemCommandBodies(PrintingSetup setup = system_printing_setup());
+
+  std::vector<std::string> get_system_printers() override;
+  BodyResult print_pdf_direct(std::vector<std::uint8_t> bytes, std::optional<std::string> printer_name,
+                              std::optional<double> page_width_mm, std::optional<double> page_height_mm) override;
+  BodyResult print_pdf_dialog(std::vector<std::uint8_t> bytes, std::optional<double> page_width_mm,
+                              std::optional<double> page_height_mm) override;
+  BodyResult open_pdf_preview(std::vector<std::uint8_t> bytes) override;
+
+ private:
+  BodyResult preview_in(const std::string& folder, std::span<const std::uint8_t> bytes);
+
+  PrintingSetup setup_;
+};
+
+}  // namespace vantrel::printing

@@ -1,0 +1,389 @@
+#include "system_command_bodies.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+#include <sys/stat.h>
+
+#include "dispatcher.h"
+#include "engine_image.h"
+#include "test_scratch.h"
+
+namespace vantrel::printing {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using Args = std::vector<std::string>;
+
+std::string read_file(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void write_file(const fs::path& p, const std::string& text, fs::perms perms = fs::perms::owner_all) {
+  { std::ofstream(p, std::ios::binary) << text; }
+  fs::permissions(p, perms);
+}
+
+Args split_nul(const std::string& s) {
+  Args parts;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < s.size(); ++i)
+    if (s[i] == '\0') {
+      parts.push_back(s.substr(start, i - start));
+      start = i + 1;
+    }
+  return parts;
+}
+
+// A temp folder whose path holds a space, a fake engine and a fake viewer and lister that record
+// each run's arguments (NUL-separated, one file per run) and behave as the test tells them.
+class Machine : public ::testing::Test {
+ protected:
+  testing::ScratchDir scratch;
+  fs::path records = scratch.path() / "records";
+  fs::path bin = scratch.path() / "bin";
+  std::string folder = scratch.str() + "/temp folder/";
+  std::string engine = folder + "Vantrel_PrinterEngine.exe";
+  std::string old_path = std::getenv("PATH") ? std::getenv("PATH") : "";
+
+  void SetUp() override {
+    fs::create_directories(records);
+    fs::create_directories(bin);
+    fs::create_directories(folder);
+    setenv("PATH", bin.c_str(), 1);
+    install_viewer();
+    install_engine();
+  }
+  void TearDown() override { setenv("PATH", old_path.c_str(), 1); }
+
+  // The script records its arguments, then: waits on a gate when one is set, makes noise on both
+  // pipes when asked, and exits with the code in <name>.exit (0 when none).
+  std::string recorder(const std::string& name) const {
+    std::string r = records.string();
+    return "#!/bin/sh\n"
+           "printf '%s\\0' \"$@\" > \"" + r + "/" + name + ".$$\"\n"
+           "[ -p \"" + r + "/" + name + ".gate\" ] && read x < \"" + r + "/" + name + ".gate\"\n"
+           "[ -f \"" + r + "/" + name + ".noise\" ] && { /usr/bin/head -c 3000000 /dev/zero >&2; "
+           "/usr/bin/head -c 3000000 /dev/zero; }\n"
+           "code=0\n"
+           "[ -f \"" + r + "/" + name + ".exit\" ] && read code < \"" + r + "/" + name + ".exit\"\n"
+           "exit $code\n";
+  }
+
+  // Exactly ENGINE_IMAGE_SIZE bytes, so the deployment takes it for the real one and starts it.
+  void install_engine() {
+    std::string script = recorder("engine");
+    ASSERT_LT(script.size() + 2, ENGINE_IMAGE_SIZE);
+    script += std::string(ENGINE_IMAGE_SIZE - script.size() - 1, '#') + "\n";
+    write_file(engine, script);
+  }
+  void install_viewer() { write_file(bin / "xdg-open", recorder("viewer")); }
+  void remove_viewer() { fs::remove(bin / "xdg-open"); }
+  void make_engine_unusable() {
+    fs::remove(engine);
+    fs::create_symlink(scratch.str() + "/nowhere/engine", engine);  // cannot be read nor written through
+  }
+  void exit_code(const std::string& name, int code) { write_file(records / (name + ".exit"), std::to_string(code) + "\n"); }
+  void gate(const std::string& name) { ASSERT_EQ(mkfifo((records / (name + ".gate")).c_str(), 0600), 0); }
+  void open_gate(const std::string& name) { std::ofstream(records / (name + ".gate")) << "go\n"; }
+
+  // Every recorded run of `name`, once `expected` of them are there (the detached ones record late).
+  std::vector<Args> runs(const std::string& name, std::size_t expected = 0) {
+    std::vector<Args> found;
+    for (int i = 0; i < 1000; ++i) {
+      found.clear();
+      for (const auto& e : fs::directory_iterator(records)) {
+        auto file = e.path().filename().string();
+        if (file.rfind(name + ".", 0) == 0 && isdigit(static_cast<unsigned char>(file[name.size() + 1])))
+          found.push_back(split_nul(read_file(e.path())));
+      }
+      if (found.size() >= expected) break;
+      std::this_thread::sleep_for(10ms);
+    }
+    return found;
+  }
+  std::vector<std::string> files_with(std::string_view prefix) const {
+    std::vector<std::string> found;
+    for (const auto& e : fs::directory_iterator(folder))
+      if (e.path().filename().string().rfind(prefix, 0) == 0) found.push_back(e.path().string());
+    return found;
+  }
+
+  PrintingSetup setup() const {
+    PrintingSetup s;
+    s.temp_folder = [f = folder] { return os::Result<std::string>(f); };
+    s.engine_image = ENGINE_IMAGE;
+    s.listing_bound = 300ms;
+    return s;
+  }
+  SystemCommandBodies bodies() const { return SystemCommandBodies(setup()); }
+  static std::vector<std::uint8_t> pdf() { return {'%', 'P', 'D', 'F', '-', '1', '.', '4', '\n'}; }
+};
+
+// --- print_pdf_direct -------------------------------------------------------------------------
+
+TEST_F(Machine, DirectPrintArgumentsPerPrinterAndPaper) {
+  const std::string a4 = "paper=A4,portrait,noscale";
+  struct Case {
+    std::optional<std::string> printer;
+    std::optional<double> w, h;
+    Args head;  // the arguments before the PDF path
+  } cases[] = {
+      {std::nullopt, std::nullopt, std::nullopt, {"-print-to-default", "-silent", "-print-settings", a4}},
+      {"", 210, 297, {"-print-to-default", "-silent", "-print-settings", a4}},
+      {"Default Printer", 297, 210, {"-print-to-default", "-silent", "-print-settings", a4}},
+      {"Default System Printer", 210, 297, {"-print-to-default", "-silent", "-print-settings", a4}},
+      {"default printer", 210, 297, {"-print-to", "default printer", "-silent", "-print-settings", a4}},
+      {"Office Laser 2", 210, 297, {"-print-to", "Office Laser 2", "-silent", "-print-settings", a4}},
+      {"\"Quoted\" it's", 180, 90, {"-print-to", "\"Quoted\" it's", "-silent", "-print-settings", "paper=180mm x 90mm,noscale"}},
+      {"-silent", 210, 297, {"-print-to", "-silent", "-silent", "-print-settings", a4}},
+      {"Büro\\drucker/2", 210, 297, {"-print-to", "Büro\\drucker/2", "-silent", "-print-settings", a4}},
+  };
+  for (const auto& c : cases) {
+    fs::remove_all(records);
+    fs::create_directories(records);
+    BodyResult r = bodies().print_pdf_direct(pdf(), c.printer, c.w, c.h);
+    EXPECT_EQ(r, BodyResult::success("Cheque sent directly to printer successfully.")) << c.printer.value_or("(none)");
+    auto engine_runs = runs("engine", 1);
+    ASSERT_EQ(engine_runs.size(), 1u);
+    Args expected = c.head;
+    auto jobs = files_with("cheque_job_");
+    ASSERT_EQ(jobs.size(), 1u);
+    expected.push_back(jobs[0]);  // the whole path, space included, as one argument
+    EXPECT_EQ(engine_runs[0], expected);
+    EXPECT_EQ(read_file(jobs[0]), "%PDF-1.4\n");
+    EXPECT_TRUE(runs("viewer").empty());
+    fs::remove(jobs[0]);
+  }
+}
+
+TEST_F(Machine, DirectPrintFallsBackToTheViewerWhenTheEngineFails) {
+  for (int code : {1, 3, 255}) {
+    fs::remove_all(records);
+    fs::create_directories(records);
+    for (const auto& old : files_with("cheque_job_")) fs::remove(old);
+    exit_code("engine", code);
+    BodyResult r = bodies().print_pdf_direct(pdf(), "Office", 210, 297);
+    EXPECT_EQ(r, BodyResult::success("Cheque dispatched to printer.")) << code;
+    EXPECT_EQ(runs("engine").size(), 1u) << "the engine runs once";
+    auto viewed = runs("viewer", 1);
+    ASSERT_EQ(viewed.size(), 1u);
+    EXPECT_EQ(viewed[0], Args{files_with("cheque_job_").at(0)});
+  }
+}
+
+TEST_F(Machine, DirectPrintWithAnUnusableEngineGoesStraightToTheViewer) {
+  make_engine_unusable();
+  BodyResult r = bodies().print_pdf_direct({}, std::nullopt, std::nullopt, std::nullopt);
+  EXPECT_EQ(r, BodyResult::success("Cheque dispatched to printer."));
+  EXPECT_TRUE(runs("engine").empty());
+  auto jobs = files_with("cheque_job_");
+  ASSERT_EQ(jobs.size(), 1u);
+  EXPECT_EQ(fs::file_size(jobs[0]), 0u);  // an empty PDF is still written and handed on
+  EXPECT_EQ(runs("viewer", 1).size(), 1u);
+}
+
+TEST_F(Machine, DirectPrintWithADirectoryForTheEngineFailsToStartAndFallsBack) {
+  fs::remove(engine);
+  fs::create_directory(engine);
+  EXPECT_EQ(bodies().print_pdf_direct(pdf(), std::nullopt, 210, 297), BodyResult::success("Cheque dispatched to printer."));
+  EXPECT_EQ(runs("viewer", 1).size(), 1u);
+}
+
+TEST_F(Machine, DirectPrintWithNeitherEngineNorViewerIsAnError) {
+  exit_code("engine", 2);
+  remove_viewer();
+  EXPECT_EQ(bodies().print_pdf_direct(pdf(), "Office", 210, 297),
+            BodyResult::failure("Failed to open PDF with the system viewer: No such file or directory (os error 2)"));
+  EXPECT_EQ(files_with("cheque_job_").size(), 1u);
+}
+
+TEST_F(Machine, DirectPrintDrainsLargeOutputOnBothPipes) {
+  write_file(records / "engine.noise", "");
+  EXPECT_EQ(bodies().print_pdf_direct(pdf(), std::nullopt, 210, 297),
+            BodyResult::success("Cheque sent directly to printer successfully."));
+}
+
+// --- the create errors of all three commands ----------------------------------------------------
+
+TEST_F(Machine, FileErrorsStartNothing) {
+  std::ofstream(scratch.path() / "plain file") << "x";
+  struct Case {
+    std::function<os::Result<std::string>()> folder;
+    int command;  // 0 direct, 1 dialog, 2 preview
+    const char* error;
+  } cases[] = {
+      {[this] { return os::Result<std::string>(scratch.str() + "/missing/"); }, 0,
+       "Failed to create temporary print file: No such file or directory (os error 2)"},
+      {[this] { return os::Result<std::string>(scratch.str() + "/plain file/"); }, 1,
+       "Failed to create temporary print file: Not a directory (os error 20)"},
+      {[this] { return os::Result<std::string>(scratch.str() + "/missing/"); }, 2,
+       "Failed to create temporary preview file: No such file or directory (os error 2)"},
+      // The private folder refused (another owner, open to others).
+      {[] { return os::Result<std::string>::failure(EACCES); }, 0,
+       "Failed to create temporary print file: Permission denied (os error 13)"},
+      {[] { return os::Result<std::string>::failure(EACCES); }, 1,
+       "Failed to create temporary print file: Permission denied (os error 13)"},
+      {[] { return os::Result<std::string>::failure(ENOTDIR); }, 2,
+       "Failed to create temporary preview file: Not a directory (os error 20)"},
+  };
+  for (const auto& c : cases) {
+    PrintingSetup s = setup();
+    s.temp_folder = c.folder;
+    SystemCommandBodies b(s);
+    BodyResult r = c.command == 0   ? b.print_pdf_direct(pdf(), std::nullopt, 210, 297)
+                   : c.command == 1 ? b.print_pdf_dialog(pdf(), 210, 297)
+                                    : b.open_pdf_preview(pdf());
+    EXPECT_EQ(r, BodyResult::failure(c.error)) << c.command;
+  }
+  EXPECT_TRUE(runs("engine").empty());
+  EXPECT_TRUE(runs("viewer").empty());
+}
+
+// --- print_pdf_dialog and open_pdf_preview ------------------------------------------------------
+
+TEST_F(Machine, DialogStartsTheEngineWithItsPaperSetting) {
+  struct Case {
+    std::optional<double> w, h;
+    const char* setting;
+  } cases[] = {
+      {210, 297, "paper=A4,portrait,noscale"},
+      {297, 210, "paper=A4,portrait,noscale"},
+      {std::nullopt, std::nullopt, "paper=A4,portrait,noscale"},
+      {180, 90, "paper=180mm x 90mm,noscale"},
+  };
+  for (const auto& c : cases) {
+    fs::remove_all(records);
+    fs::create_directories(records);
+    EXPECT_EQ(bodies().print_pdf_dialog(pdf(), c.w, c.h), BodyResult::success("Print dialog opened."));
+    auto started = runs("engine", 1);
+    ASSERT_EQ(started.size(), 1u);
+    auto dialogs = files_with("cheque_dialog_");
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(started[0], (Args{"-print-dialog", "-print-settings", c.setting, dialogs[0]}));
+    EXPECT_TRUE(runs("viewer").empty());
+    fs::remove(dialogs[0]);
+  }
+}
+
+TEST_F(Machine, DialogAndPreviewReturnWhileTheProgramStillRuns) {
+  gate("engine");
+  gate("viewer");
+  EXPECT_EQ(bodies().print_pdf_dialog(pdf(), 210, 297), BodyResult::success("Print dialog opened."));
+  EXPECT_EQ(bodies().open_pdf_preview(pdf()), BodyResult::success("Cheque opened in system preview"));
+  EXPECT_EQ(runs("engine", 1).size(), 1u);
+  EXPECT_EQ(runs("viewer", 1).size(), 1u);
+  open_gate("engine");
+  open_gate("viewer");
+  bool reaped = false;
+  for (int i = 0; i < 1000 && !reaped; ++i) {
+    reaped = testing::zombie_children() == 0;
+    if (!reaped) std::this_thread::sleep_for(10ms);
+  }
+  EXPECT_TRUE(reaped);
+}
+
+TEST_F(Machine, DialogWithAnUnusableEngineAnswersAsThePreview) {
+  make_engine_unusable();
+  EXPECT_EQ(bodies().print_pdf_dialog(pdf(), 210, 297), BodyResult::success("Cheque opened in system preview"));
+  auto dialogs = files_with("cheque_dialog_");
+  auto previews = files_with("cheque_preview_");
+  ASSERT_EQ(dialogs.size(), 1u);
+  ASSERT_EQ(previews.size(), 1u);
+  auto viewed = runs("viewer", 1);
+  ASSERT_EQ(viewed.size(), 1u);
+  EXPECT_EQ(viewed[0], Args{previews[0]});
+  EXPECT_TRUE(runs("engine").empty());
+}
+
+TEST_F(Machine, DialogWhoseEngineCannotStartIsAnError) {
+  fs::remove(engine);
+  fs::create_directory(engine);
+  EXPECT_EQ(bodies().print_pdf_dialog(pdf(), 210, 297),
+            BodyResult::failure("Failed to open the print dialog: Permission denied (os error 13)"));
+  EXPECT_TRUE(runs("viewer").empty());
+}
+
+TEST_F(Machine, PreviewOpensTheViewerThenTheEngineThenAnswersAnError) {
+  EXPECT_EQ(bodies().open_pdf_preview({}), BodyResult::success("Cheque opened in system preview"));
+  auto previews = files_with("cheque_preview_");
+  ASSERT_EQ(previews.size(), 1u);
+  EXPECT_EQ(fs::file_size(previews[0]), 0u);
+  EXPECT_EQ(runs("viewer", 1), std::vector<Args>{Args{previews[0]}});
+  EXPECT_TRUE(runs("engine").empty());
+
+  // No viewer: the engine shows the file, given its bare path.
+  fs::remove(previews[0]);
+  remove_viewer();
+  EXPECT_EQ(bodies().open_pdf_preview(pdf()), BodyResult::success("Cheque opened in system preview"));
+  EXPECT_EQ(runs("engine", 1), std::vector<Args>{Args{files_with("cheque_preview_").at(0)}});
+
+  // Neither: nothing opened, and the page is told so.
+  make_engine_unusable();
+  EXPECT_EQ(bodies().open_pdf_preview(pdf()),
+            BodyResult::failure("Failed to open PDF preview: No such file or directory (os error 2)"));
+  EXPECT_EQ(bodies().print_pdf_dialog(pdf(), 210, 297),
+            BodyResult::failure("Failed to open PDF preview: No such file or directory (os error 2)"));
+}
+
+// --- get_system_printers ----------------------------------------------------------------------
+
+TEST_F(Machine, PrinterListFromTheListersOutput) {
+  std::string r = records.string();
+  struct Case {
+    const char* what;
+    std::string script;  // absent lister when empty
+    std::vector<std::string> names;
+  } cases[] = {
+      {"names with exit status 1",
+       "printf 'Office_Laser\\r\\nLab/draft\\n\\n  HP\\n'; echo 'lpstat: something' >&2; exit 1",
+       {"Office_Laser", "Lab/draft", "HP"}},
+      {"a large standard error", "/usr/bin/head -c 3000000 /dev/zero >&2; printf 'A\\nB'", {"A", "B"}},
+      {"no server", "echo 'lpstat: No destinations added.' >&2; exit 1", {}},
+      {"no lister at all", "", {}},
+      {"past the bound", "echo Early; /bin/sleep 30", {}},
+  };
+  for (const auto& c : cases) {
+    fs::remove(bin / "lpstat");
+    if (!c.script.empty())
+      write_file(bin / "lpstat", "#!/bin/sh\nprintf '%s\\0' \"$@\" > \"" + r + "/lister.$$\"\n" + c.script + "\n");
+    auto begun = std::chrono::steady_clock::now();
+    EXPECT_EQ(bodies().get_system_printers(), c.names) << c.what;
+    EXPECT_LT(std::chrono::steady_clock::now() - begun, 5s) << c.what;  // the bound, not the sleep
+    EXPECT_EQ(testing::zombie_children(), 0) << c.what;
+  }
+  for (const auto& run : runs("lister")) EXPECT_EQ(run, Args{"-e"});
+}
+
+// --- through the dispatcher -------------------------------------------------------------------
+
+TEST_F(Machine, DispatcherIgnoresWhatTheBodiesDoNotRead) {
+  write_file(bin / "lpstat", "#!/bin/sh\necho Office\n");
+  SystemCommandBodies b = bodies();
+  std::vector<std::pair<bool, nlohmann::json>> answers;
+  auto send = [&](const char* name, CommandArgs args) {
+    handle_invoke({name, std::move(args), [&](bool ok, nlohmann::json v) { answers.emplace_back(ok, std::move(v)); }}, b);
+  };
+  send("get_system_printers", nlohmann::json{{"printerName", "x"}, {"bytes", 5}});
+  send("get_system_printers", RawPayload{1, 2, 3});
+  send("print_pdf_dialog", nlohmann::json{{"bytes", {37, 80}}, {"printerName", "Office"}, {"pageWidthMm", 180}, {"pageHeightMm", 90}});
+  ASSERT_EQ(answers.size(), 3u);
+  EXPECT_EQ(answers[0], std::make_pair(true, nlohmann::json{"Office"}));
+  EXPECT_EQ(answers[1], std::make_pair(true, nlohmann::json{"Office"}));
+  EXPECT_EQ(answers[2], std::make_pair(true, nlohmann::json("Print dialog opened.")));
+  auto started = runs("engine", 1);
+  ASSERT_EQ(started.size(), 1u);
+  EXPECT_EQ(started[0], (Args{"-print-dialog", "-print-settings", "paper=180mm x 90mm,noscale",
+                              files_with("cheque_dialog_").at(0)}));
+}
+
+}  // namespace
+}  // namespace vantrel::printing
