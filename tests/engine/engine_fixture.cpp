@@ -6,7 +6,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cups/cups.h>
+#include <gtest/gtest.h>
+
 #include <cerrno>
+#include <chrono>
+#include <filesystem>
+#include <thread>
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
@@ -116,7 +122,9 @@ std::optional<Box> find_text(const std::string& path, const std::string& text) {
   return box;
 }
 
-RunResult run_program(const std::vector<std::string>& argv, const std::vector<std::string>& env) {
+namespace {
+
+std::vector<std::string> environment_with(const std::vector<std::string>& env) {
   std::vector<std::string> env_strings;
   for (char** e = environ; *e; ++e) {
     const std::string entry = *e;
@@ -126,6 +134,13 @@ RunResult run_program(const std::vector<std::string>& argv, const std::vector<st
     if (!replaced) env_strings.push_back(entry);
   }
   env_strings.insert(env_strings.end(), env.begin(), env.end());
+  return env_strings;
+}
+
+}  // namespace
+
+RunResult run_program(const std::vector<std::string>& argv, const std::vector<std::string>& env) {
+  auto env_strings = environment_with(env);
   std::vector<char*> envp, args;
   for (auto& e : env_strings) envp.push_back(e.data());
   envp.push_back(nullptr);
@@ -161,6 +176,83 @@ RunResult run_program(const std::vector<std::string>& argv, const std::vector<st
   }
   result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return result;
+}
+
+int start_program(const std::vector<std::string>& argv, const std::string& log_path,
+                  const std::vector<std::string>& env) {
+  auto env_strings = environment_with(env);
+  std::vector<char*> envp, args;
+  for (auto& e : env_strings) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  std::vector<std::string> argv_copy = argv;
+  for (auto& a : argv_copy) args.push_back(a.data());
+  args.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, log_path.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+  posix_spawn_file_actions_adddup2(&actions, 1, 2);
+  pid_t pid = 0;
+  const int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) throw std::runtime_error("cannot start " + argv[0]);
+  return pid;
+}
+
+int wait_program(int pid) {
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string queue_output(const std::string& queue) {
+  const char* root = std::getenv("VANTREL_CUPS_PDF_OUT");
+  if (!root) throw std::runtime_error("run under tests/support/with-cupsd.sh");
+  return std::string(root) + "/" + queue;
+}
+
+std::vector<std::string> printed_files(const std::string& queue) {
+  std::vector<std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(queue_output(queue))) {
+    files.push_back(entry.path().string());
+  }
+  return files;
+}
+
+void clear_printed_files(const std::string& queue) {
+  for (const auto& f : printed_files(queue)) std::filesystem::remove(f);
+}
+
+bool wait_for_idle_server() {
+  for (int i = 0; i < 600; ++i) {
+    cups_job_t* jobs = nullptr;
+    const int active = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, nullptr, 0, CUPS_WHICHJOBS_ACTIVE);
+    cupsFreeJobs(active, jobs);
+    if (active == 0) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return false;
+}
+
+void expect_printed_unscaled(const std::string& sent, const std::string& printed, double width_mm,
+                             double height_mm) {
+  constexpr double kToleranceMm = 0.5;
+  const auto facts = pdf_facts(printed);
+  ASSERT_TRUE(facts) << printed << " is not a PDF";
+  EXPECT_EQ(facts->pages, 1);
+  EXPECT_NEAR(facts->width_mm, width_mm, kToleranceMm);
+  EXPECT_NEAR(facts->height_mm, height_mm, kToleranceMm);
+  for (const auto& mark : cheque_marks()) {
+    SCOPED_TRACE(mark.text);
+    const auto before = find_text(sent, mark.text);
+    const auto after = find_text(printed, mark.text);
+    ASSERT_TRUE(before && after);
+    EXPECT_NEAR(after->x1_mm, before->x1_mm, kToleranceMm);
+    EXPECT_NEAR(after->y1_mm, before->y1_mm, kToleranceMm);
+    EXPECT_NEAR(after->x2_mm, before->x2_mm, kToleranceMm);
+    EXPECT_NEAR(after->y2_mm, before->y2_mm, kToleranceMm);
+  }
 }
 
 std::string make_temp_dir() {

@@ -45,4 +45,21 @@ RunResult run_program(const std::vector<std::string>& argv, const std::vector<st
 
 std::string make_temp_dir();
 
+// A program left running; its output goes to `log_path`.
+int start_program(const std::vector<std::string>& argv, const std::string& log_path,
+                  const std::vector<std::string>& env = {});
+int wait_program(int pid);  // the exit code, -1 when killed by a signal
+
+// The private CUPS server of tests/support/with-cupsd.sh.
+std::string queue_output(const std::string& queue);
+std::vector<std::string> printed_files(const std::string& queue);
+void clear_printed_files(const std::string& queue);
+// Jobs are printed after the engine has handed them over; waits until the server has none left.
+bool wait_for_idle_server();
+
+// Checks (with GoogleTest) that `printed` is one page of the size given with every mark of
+// `sent` where it was, within half a millimetre: nothing was scaled or moved.
+void expect_printed_unscaled(const std::string& sent, const std::string& printed, double width_mm,
+                             double height_mm);
+
 }  // namespace vantrel::engine_test
