@@ -6,11 +6,8 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <thread>
 
 #include "engine_fixture.h"
 
@@ -21,28 +18,7 @@ namespace fs = std::filesystem;
 
 constexpr const char* kQueue = "vantrel_pdf";       // the server's default destination
 constexpr const char* kClosed = "vantrel_closed";   // rejects jobs
-constexpr double kToleranceMm = 0.5;
 const std::string kA4 = "paper=A4,portrait,noscale";
-
-fs::path queue_output(const char* queue) { return fs::path(std::getenv("VANTREL_CUPS_PDF_OUT")) / queue; }
-
-// Jobs are printed after the engine has handed them over; wait until the server has none left.
-bool wait_for_idle_server() {
-  for (int i = 0; i < 600; ++i) {
-    cups_job_t* jobs = nullptr;
-    const int active = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, nullptr, 0, CUPS_WHICHJOBS_ACTIVE);
-    cupsFreeJobs(active, jobs);
-    if (active == 0) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  }
-  return false;
-}
-
-std::vector<fs::path> printed_files(const char* queue) {
-  std::vector<fs::path> files;
-  for (const auto& entry : fs::directory_iterator(queue_output(queue))) files.push_back(entry.path());
-  return files;
-}
 
 class EngineCups : public testing::Test {
  protected:
@@ -51,7 +27,7 @@ class EngineCups : public testing::Test {
     dir_ = make_temp_dir();
     // A queue that would print on Letter by default: only the job's own options keep A4 at 100 %.
     ASSERT_EQ(run_program({"lpadmin", "-p", kQueue, "-o", "PageSize=Letter"}).exit_code, 0);
-    for (const auto& entry : fs::directory_iterator(queue_output(kQueue))) fs::remove(entry.path());
+    clear_printed_files(kQueue);
   }
   void TearDown() override { fs::remove_all(dir_); }
 
@@ -78,7 +54,7 @@ TEST_F(EngineCups, PrintsThePageUnscaledOnNamedAndDefaultDestinations) {
   };
   for (const auto& c : table) {
     SCOPED_TRACE(c.label);
-    for (const auto& f : printed_files(kQueue)) fs::remove(f);
+    clear_printed_files(kQueue);
     const std::string input = fixture(std::string("cheque job ") + c.label + ".pdf", c.width_mm, c.height_mm);
     auto argv = c.args;
     argv.insert(argv.begin(), VANTREL_ENGINE_PATH);
@@ -89,21 +65,7 @@ TEST_F(EngineCups, PrintsThePageUnscaledOnNamedAndDefaultDestinations) {
 
     const auto files = printed_files(kQueue);
     ASSERT_EQ(files.size(), 1u);
-    const auto facts = pdf_facts(files[0]);
-    ASSERT_TRUE(facts);
-    EXPECT_EQ(facts->pages, 1);
-    EXPECT_NEAR(facts->width_mm, c.width_mm, kToleranceMm);
-    EXPECT_NEAR(facts->height_mm, c.height_mm, kToleranceMm);
-    for (const auto& mark : cheque_marks()) {
-      SCOPED_TRACE(mark.text);
-      const auto sent = find_text(input, mark.text);
-      const auto printed = find_text(files[0], mark.text);
-      ASSERT_TRUE(sent && printed);
-      EXPECT_NEAR(printed->x1_mm, sent->x1_mm, kToleranceMm);
-      EXPECT_NEAR(printed->y1_mm, sent->y1_mm, kToleranceMm);
-      EXPECT_NEAR(printed->x2_mm, sent->x2_mm, kToleranceMm);
-      EXPECT_NEAR(printed->y2_mm, sent->y2_mm, kToleranceMm);
-    }
+    expect_printed_unscaled(input, files[0], c.width_mm, c.height_mm);
   }
 }
 

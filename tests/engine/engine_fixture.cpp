@@ -6,7 +6,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cups/cups.h>
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <chrono>
+#include <filesystem>
+#include <thread>
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
@@ -116,7 +126,9 @@ std::optional<Box> find_text(const std::string& path, const std::string& text) {
   return box;
 }
 
-RunResult run_program(const std::vector<std::string>& argv, const std::vector<std::string>& env) {
+namespace {
+
+std::vector<std::string> environment_with(const std::vector<std::string>& env) {
   std::vector<std::string> env_strings;
   for (char** e = environ; *e; ++e) {
     const std::string entry = *e;
@@ -126,6 +138,52 @@ RunResult run_program(const std::vector<std::string>& argv, const std::vector<st
     if (!replaced) env_strings.push_back(entry);
   }
   env_strings.insert(env_strings.end(), env.begin(), env.end());
+  return env_strings;
+}
+
+}  // namespace
+
+std::optional<Box> ink_box(const std::string& path) {
+  constexpr double kPixelsPerMm = 20.0;
+  PopplerDocument* doc = open(path);
+  if (!doc) return std::nullopt;
+  PopplerPage* page = poppler_document_get_page(doc, 0);
+  std::optional<Box> box;
+  if (page) {
+    double w = 0, h = 0;
+    poppler_page_get_size(page, &w, &h);
+    const double scale = kPixelsPerMm * kMmPerPoint;
+    const int pw = static_cast<int>(w * scale + 0.5), ph = static_cast<int>(h * scale + 0.5);
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, pw, ph);
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    cairo_scale(cr, scale, scale);
+    poppler_page_render_for_printing(page, cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    int x1 = pw, y1 = ph, x2 = -1, y2 = -1;
+    for (int y = 0; y < ph; ++y) {
+      const auto* row = reinterpret_cast<const std::uint32_t*>(data + y * stride);
+      for (int x = 0; x < pw; ++x) {
+        const unsigned px = row[x];
+        if (((px >> 16) & 0xff) + ((px >> 8) & 0xff) + (px & 0xff) < 384) {  // dark enough to be ink
+          x1 = std::min(x1, x), x2 = std::max(x2, x), y1 = std::min(y1, y), y2 = std::max(y2, y);
+        }
+      }
+    }
+    cairo_surface_destroy(surface);
+    if (x2 >= 0) box = Box{x1 / kPixelsPerMm, y1 / kPixelsPerMm, (x2 + 1) / kPixelsPerMm, (y2 + 1) / kPixelsPerMm};
+    g_object_unref(page);
+  }
+  g_object_unref(doc);
+  return box;
+}
+
+RunResult run_program(const std::vector<std::string>& argv, const std::vector<std::string>& env) {
+  auto env_strings = environment_with(env);
   std::vector<char*> envp, args;
   for (auto& e : env_strings) envp.push_back(e.data());
   envp.push_back(nullptr);
@@ -161,6 +219,90 @@ RunResult run_program(const std::vector<std::string>& argv, const std::vector<st
   }
   result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return result;
+}
+
+int start_program(const std::vector<std::string>& argv, const std::string& log_path,
+                  const std::vector<std::string>& env) {
+  auto env_strings = environment_with(env);
+  std::vector<char*> envp, args;
+  for (auto& e : env_strings) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  std::vector<std::string> argv_copy = argv;
+  for (auto& a : argv_copy) args.push_back(a.data());
+  args.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, log_path.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+  posix_spawn_file_actions_adddup2(&actions, 1, 2);
+  pid_t pid = 0;
+  const int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) throw std::runtime_error("cannot start " + argv[0]);
+  return pid;
+}
+
+int wait_program(int pid) {
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string queue_output(const std::string& queue) {
+  const char* root = std::getenv("VANTREL_CUPS_PDF_OUT");
+  if (!root) throw std::runtime_error("run under tests/support/with-cupsd.sh");
+  return std::string(root) + "/" + queue;
+}
+
+std::vector<std::string> printed_files(const std::string& queue) {
+  std::vector<std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(queue_output(queue))) {
+    files.push_back(entry.path().string());
+  }
+  return files;
+}
+
+void clear_printed_files(const std::string& queue) {
+  for (const auto& f : printed_files(queue)) std::filesystem::remove(f);
+}
+
+bool wait_for_idle_server() {
+  for (int i = 0; i < 600; ++i) {
+    cups_job_t* jobs = nullptr;
+    const int active = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, nullptr, 0, CUPS_WHICHJOBS_ACTIVE);
+    cupsFreeJobs(active, jobs);
+    if (active == 0) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return false;
+}
+
+void expect_printed_unscaled(const std::string& sent, const std::string& printed, double width_mm,
+                             double height_mm, bool text_kept) {
+  constexpr double kToleranceMm = 0.5;
+  const auto facts = pdf_facts(printed);
+  ASSERT_TRUE(facts) << printed << " is not a PDF";
+  EXPECT_EQ(facts->pages, 1);
+  EXPECT_NEAR(facts->width_mm, width_mm, kToleranceMm);
+  EXPECT_NEAR(facts->height_mm, height_mm, kToleranceMm);
+  const auto ink_sent = ink_box(sent), ink_printed = ink_box(printed);
+  ASSERT_TRUE(ink_sent && ink_printed) << "nothing drawn";
+  EXPECT_NEAR(ink_printed->x1_mm, ink_sent->x1_mm, kToleranceMm);
+  EXPECT_NEAR(ink_printed->y1_mm, ink_sent->y1_mm, kToleranceMm);
+  EXPECT_NEAR(ink_printed->x2_mm, ink_sent->x2_mm, kToleranceMm);
+  EXPECT_NEAR(ink_printed->y2_mm, ink_sent->y2_mm, kToleranceMm);
+  if (!text_kept) return;
+  for (const auto& mark : cheque_marks()) {
+    SCOPED_TRACE(mark.text);
+    const auto before = find_text(sent, mark.text);
+    const auto after = find_text(printed, mark.text);
+    ASSERT_TRUE(before && after);
+    EXPECT_NEAR(after->x1_mm, before->x1_mm, kToleranceMm);
+    EXPECT_NEAR(after->y1_mm, before->y1_mm, kToleranceMm);
+    EXPECT_NEAR(after->x2_mm, before->x2_mm, kToleranceMm);
+    EXPECT_NEAR(after->y2_mm, before->y2_mm, kToleranceMm);
+  }
 }
 
 std::string make_temp_dir() {

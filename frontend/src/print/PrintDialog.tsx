@@ -1,6 +1,16 @@
-// Stand-in for the print dialog until its own implementation lands: the same
-// props, an overlay on the dialogs' layer, and a close button.
+/**
+ * PrintDialog: the road to paper. Always mounted by the workspace and only
+ * hidden while closed, so its printer list, choices and status last from one
+ * opening to the next. It stores each choice in the calibration at once and
+ * runs one action at a time; an action outlives a closing of the dialog.
+ */
+import { useEffect, useRef, useState } from 'react';
+import { CircleAlert, CircleCheck, ExternalLink, FileText, LoaderCircle, Printer, RefreshCw, X } from 'lucide-react';
 import type { ChequeData, ChequeTemplate, PrinterCalibration } from '../model';
+import { feedFootprint } from '../pdf';
+import { dispatchPrint, failureText, PRINT_ACTIONS, type PrintActionKind, type PrintRequest } from './actions';
+import { loadPrinters } from './printers';
+import { PrintPreviewStage, type DialogFeed } from './PrintPreviewStage';
 
 export interface PrintDialogProps {
   isOpen: boolean;
@@ -10,20 +20,236 @@ export interface PrintDialogProps {
   calibration: PrinterCalibration;
   onChangeCalibration: (calibration: PrinterCalibration) => void;
   /** Called once per printed cheque with the cheque that was composed and sent. */
-  onPrinted: (printed: ChequeData) => void;
+  onPrinted?: (printed: ChequeData) => void;
 }
 
-export function PrintDialog({ isOpen, onClose, template }: PrintDialogProps) {
+export type PrintState = 'idle' | 'printing' | 'success' | 'error';
+
+export interface PrintStatus {
+  state: PrintState;
+  message: string;
+}
+
+type Tray = 'left' | 'center' | 'right';
+
+const IDLE: PrintStatus = { state: 'idle', message: '' };
+
+// Only two feeds are offered; older and other stored values show and print as date-first.
+function dialogFeed(feed: unknown): DialogFeed {
+  return feed === 'horizontal' ? 'horizontal' : 'date-first';
+}
+
+function dialogTray(tray: unknown): Tray {
+  return tray === 'left' || tray === 'right' ? tray : 'center';
+}
+
+const TRAYS: { value: Tray; label: string; title: string }[] = [
+  { value: 'left', label: 'Left', title: 'Paper aligned against the left wall / guide' },
+  { value: 'center', label: 'Center (Default)', title: 'Paper centered between sliding guides (Default for most office printers)' },
+  { value: 'right', label: 'Right', title: 'Paper aligned against the right wall / guide' },
+];
+
+const FEEDS: { value: DialogFeed; label: string }[] = [
+  { value: 'horizontal', label: 'Horizontal' },
+  { value: 'date-first', label: 'Date First (270°)' },
+];
+
+function choiceClass(chosen: boolean): string {
+  return `rounded-md border px-3 py-2 text-xs font-bold ${
+    chosen ? 'border-blue-500 bg-blue-600 text-white' : 'border-[#383844] bg-[#18181c] text-gray-400 hover:text-gray-200'
+  }`;
+}
+
+const STATUS_STYLE: Record<Exclude<PrintState, 'idle'>, string> = {
+  printing: 'border-blue-500/40 bg-blue-500/10 text-blue-300',
+  success: 'border-emerald-500/40 bg-emerald-500/10 text-emerald-300',
+  error: 'border-rose-500/40 bg-rose-500/10 text-rose-300',
+};
+
+export function PrintDialog(props: PrintDialogProps) {
+  const { isOpen, onClose, data, template, calibration } = props;
+
+  // Taken from the calibration once, when the workspace is first drawn.
+  const [printers, setPrinters] = useState<string[]>([]);
+  const [loadsRunning, setLoadsRunning] = useState(0);
+  const [selectedPrinter, setSelectedPrinter] = useState(() => calibration.selectedPrinter ?? '');
+  const [feedStyle, setFeedStyle] = useState<DialogFeed>(() => dialogFeed(calibration.feedStyle));
+  const [trayAlignment, setTrayAlignment] = useState<Tray>(() => dialogTray(calibration.trayAlignment));
+  const [printStatus, setPrintStatus] = useState<PrintStatus>(IDLE);
+  const [actionsRunning, setActionsRunning] = useState(0);
+
+  // Answers arrive later: they must meet the choices and props of that moment, not of the call.
+  const latest = useRef({ props, selectedPrinter, feedStyle, trayAlignment });
+  latest.current = { props, selectedPrinter, feedStyle, trayAlignment };
+  // Counted outside React's state so that a second press in the same moment finds the first.
+  const running = useRef(0);
+
+  const storeChoices = (choices: { selectedPrinter: string; feedStyle: DialogFeed; trayAlignment: Tray }) => {
+    latest.current.props.onChangeCalibration({ ...latest.current.props.calibration, ...choices });
+  };
+
+  const refreshPrinters = async () => {
+    setLoadsRunning((n) => n + 1);
+    try {
+      const result = await loadPrinters(() => latest.current.selectedPrinter);
+      setPrinters(result.printers);
+      setSelectedPrinter(result.selectedPrinter);
+      latest.current.selectedPrinter = result.selectedPrinter;
+      if (result.store) {
+        const { feedStyle: feed, trayAlignment: tray } = latest.current;
+        storeChoices({ selectedPrinter: result.selectedPrinter, feedStyle: feed, trayAlignment: tray });
+      }
+    } finally {
+      setLoadsRunning((n) => n - 1);
+    }
+  };
+
+  useEffect(() => {
+    if (!isOpen) return;
+    // An action still running keeps its status: its buttons stay disabled, and the line says why.
+    if (running.current === 0) setPrintStatus(IDLE);
+    void refreshPrinters();
+    // Only an opening loads; the other values are read through `latest`.
+  }, [isOpen]);
+
+  const choose = (change: Partial<{ selectedPrinter: string; feedStyle: DialogFeed; trayAlignment: Tray }>) => {
+    const next = { selectedPrinter, feedStyle, trayAlignment, ...change };
+    setSelectedPrinter(next.selectedPrinter);
+    setFeedStyle(next.feedStyle);
+    setTrayAlignment(next.trayAlignment);
+    Object.assign(latest.current, next);
+    storeChoices(next);
+  };
+
+  const runAction = async (kind: PrintActionKind) => {
+    if (running.current > 0) return;
+    running.current += 1;
+    setActionsRunning(running.current);
+    const request: PrintRequest = { data, template, calibration, selectedPrinter, feedStyle, trayAlignment };
+    const action = PRINT_ACTIONS[kind];
+    setPrintStatus({ state: 'printing', message: action.working(request) });
+    try {
+      const message = await dispatchPrint(kind, request);
+      setPrintStatus({ state: 'success', message });
+      // The cheque recorded is the one composed at the press, whatever the form holds by now.
+      if (kind === 'printCheque') latest.current.props.onPrinted?.(request.data);
+    } catch (failure) {
+      setPrintStatus({ state: 'error', message: failureText(failure, action.error) });
+    } finally {
+      running.current -= 1;
+      setActionsRunning(running.current);
+    }
+  };
+
   if (!isOpen) return null;
+
+  const busy = actionsRunning > 0;
+  const footprint = feedFootprint(feedStyle, template.width || 180, template.height || 90);
+  const footprintText = `${footprint.widthMm} × ${footprint.heightMm} mm`;
+  const options = selectedPrinter !== '' && !printers.includes(selectedPrinter) ? [...printers, selectedPrinter] : printers;
+  const actionClass = 'flex items-center gap-1.5 rounded-md border px-3 py-2 text-xs font-bold disabled:cursor-not-allowed disabled:opacity-50';
+
   return (
     <div className="fixed inset-0 z-50 flex items-center justify-center bg-black/80 p-4 backdrop-blur-sm">
-      <div role="dialog" aria-modal="true" aria-label="Print Cheque Preview" className="w-full max-w-[896px] rounded-xl border border-[#383844] bg-[#26262e] p-6">
-        <h2 className="text-sm font-bold text-white">Print Cheque Preview ({template.name})</h2>
-        <div className="mt-4 flex justify-end">
-          <button type="button" onClick={onClose} className="rounded-md border border-[#444452] px-3 py-1.5 text-xs font-bold text-white">
-            Cancel
+      <div
+        role="dialog"
+        aria-modal="true"
+        aria-label="Print Cheque Preview"
+        className="flex max-h-[96vh] w-full max-w-[896px] select-none flex-col overflow-hidden rounded-xl border border-[#383844] bg-[#26262e] text-[#f4f4f5] shadow-2xl"
+      >
+        <header className="flex items-center justify-between gap-3 border-b border-[#383844] px-5 py-3">
+          <div className="flex min-w-0 items-center gap-2">
+            <Printer size={18} className="shrink-0 text-blue-400" aria-hidden="true" />
+            <h2 className="truncate text-sm font-bold text-white">Print Cheque Preview ({template.name})</h2>
+            <span className="whitespace-nowrap rounded border border-blue-500/40 bg-blue-500/10 px-2 py-0.5 font-mono text-[11px] font-bold text-blue-300">
+              {footprintText}
+            </span>
+          </div>
+          <button type="button" aria-label="Close" onClick={onClose} className="rounded p-1 text-gray-400 hover:text-white">
+            <X size={18} />
           </button>
+        </header>
+
+        <div className="flex flex-col gap-4 overflow-y-auto px-5 py-4">
+          <PrintPreviewStage data={data} template={template} calibration={calibration} feedStyle={feedStyle} footprint={footprintText} />
+
+          <div className="grid grid-cols-1 gap-3 md:grid-cols-2">
+            <section className="rounded-lg border border-[#383844] bg-[#1e1e24] p-3 md:col-span-2">
+              <div className="mb-2 flex items-center justify-between">
+                <span className="flex items-center gap-1.5 text-[11px] font-bold tracking-wider text-gray-400">
+                  <Printer size={13} aria-hidden="true" /> PRINTER
+                </span>
+                <button type="button" title="Refresh printer list" aria-label="Refresh printer list" onClick={() => void refreshPrinters()} className="rounded p-1 text-gray-400 hover:text-white">
+                  <RefreshCw size={14} className={loadsRunning > 0 ? 'animate-spin' : ''} />
+                </button>
+              </div>
+              <select
+                aria-label="Printer"
+                value={selectedPrinter}
+                onChange={(e) => choose({ selectedPrinter: e.target.value })}
+                className="w-full select-text rounded-md border border-[#383844] bg-[#18181c] px-2 py-2 text-xs text-white"
+              >
+                {options.map((p) => (
+                  <option key={p} value={p}>
+                    {p}
+                  </option>
+                ))}
+              </select>
+            </section>
+            <section className="rounded-lg border border-[#383844] bg-[#1e1e24] p-3">
+              <div className="mb-2 text-[11px] font-bold tracking-wider text-gray-400">TRAY FEED ORIENTATION</div>
+              <div className="flex gap-2" role="group" aria-label="TRAY FEED ORIENTATION">
+                {FEEDS.map((f) => (
+                  <button key={f.value} type="button" aria-pressed={feedStyle === f.value} onClick={() => choose({ feedStyle: f.value })} className={choiceClass(feedStyle === f.value)}>
+                    {f.label}
+                  </button>
+                ))}
+              </div>
+            </section>
+            <section className="rounded-lg border border-[#383844] bg-[#1e1e24] p-3">
+              <div className="mb-2 text-[11px] font-bold tracking-wider text-gray-400">TRAY GUIDE ALIGNMENT</div>
+              <div className="flex gap-2" role="group" aria-label="TRAY GUIDE ALIGNMENT">
+                {TRAYS.map((t) => (
+                  <button key={t.value} type="button" title={t.title} aria-pressed={trayAlignment === t.value} onClick={() => choose({ trayAlignment: t.value })} className={choiceClass(trayAlignment === t.value)}>
+                    {t.label}
+                  </button>
+                ))}
+              </div>
+            </section>
+          </div>
+
+          {printStatus.state !== 'idle' && (
+            <div role="status" data-state={printStatus.state} className={`flex items-center gap-2 rounded-md border px-3 py-2 text-xs font-bold ${STATUS_STYLE[printStatus.state]}`}>
+              {printStatus.state === 'printing' && <LoaderCircle size={14} className="animate-spin" aria-hidden="true" />}
+              {printStatus.state === 'success' && <CircleCheck size={14} aria-hidden="true" />}
+              {printStatus.state === 'error' && <CircleAlert size={14} aria-hidden="true" />}
+              <span>{printStatus.message}</span>
+            </div>
+          )}
         </div>
+
+        <footer className="flex flex-wrap items-center justify-between gap-2 border-t border-[#383844] px-5 py-3">
+          <div className="flex flex-wrap gap-2">
+            <button type="button" disabled={busy} title="Print alignment outline on cheque leaf" onClick={() => void runAction('testSheet')} className={`${actionClass} border-[#444452] text-gray-200`}>
+              <FileText size={14} aria-hidden="true" /> Test Sheet
+            </button>
+            <button type="button" disabled={busy} title="Print 180x90mm ruler outline on plain A4 paper to verify 1:1 scale" onClick={() => void runAction('rulerTest')} className={`${actionClass} border-blue-500/60 text-blue-300`}>
+              <FileText size={14} aria-hidden="true" /> A4 Ruler Test
+            </button>
+            <button type="button" disabled={busy} title="Open cheque in native viewer / print dialog with Actual Size (1:1)" onClick={() => void runAction('openPrintDialog')} className={`${actionClass} border-[#444452] text-gray-200`}>
+              <ExternalLink size={14} aria-hidden="true" /> Print Dialog
+            </button>
+          </div>
+          <div className="flex gap-2">
+            <button type="button" onClick={onClose} className="rounded-md px-3 py-2 text-xs font-bold text-gray-300 hover:text-white">
+              Cancel
+            </button>
+            <button type="button" disabled={busy} onClick={() => void runAction('printCheque')} className={`${actionClass} border-blue-500 bg-blue-600 text-white hover:bg-blue-500`}>
+              {busy ? <LoaderCircle size={14} className="animate-spin" aria-hidden="true" /> : <Printer size={14} aria-hidden="true" />}
+              {busy ? 'Printing...' : 'Print Cheque Now'}
+            </button>
+          </div>
+        </footer>
       </div>
     </div>
   );

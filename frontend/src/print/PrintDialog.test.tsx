@@ -1,0 +1,356 @@
+import { act, cleanup, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
+import { afterEach, beforeEach, describe, expect, test, vi } from 'vitest';
+import { useState } from 'react';
+import { DEFAULT_CALIBRATION, STANDARD_TEMPLATE } from '../model/constants';
+import type { ChequeData, PrinterCalibration } from '../model/types';
+import { PrintDialog, type PrintDialogProps } from './PrintDialog';
+import { installFakeHost, type FakeHost } from './testing';
+
+const CHEQUE: ChequeData = {
+  bankId: STANDARD_TEMPLATE.id,
+  chequeType: 'account_payee',
+  date: '2025-06-15',
+  payee: 'Sri Lanka Telecom',
+  amount: 1234.5,
+  amountInWords: 'One Thousand Two Hundred Thirty Four Rupees and Fifty Cents Only',
+};
+
+let host: FakeHost | undefined;
+let opened: string[];
+
+beforeEach(() => {
+  opened = [];
+  URL.createObjectURL = vi.fn(() => `blob:pdf-${opened.length}`);
+  URL.revokeObjectURL = vi.fn();
+  vi.spyOn(window, 'open').mockImplementation((url) => {
+    opened.push(String(url));
+    return {} as Window;
+  });
+});
+
+afterEach(() => {
+  cleanup();
+  host?.remove();
+  host = undefined;
+});
+
+/** The dialog inside a tiny workspace that keeps the calibration, as the root component does. */
+type Overrides = Partial<Omit<PrintDialogProps, 'calibration'>> & { calibration?: Partial<Record<keyof PrinterCalibration, unknown>> };
+
+function renderDialog(overrides: Overrides = {}) {
+  const onChangeCalibration = vi.fn();
+  const onPrinted = vi.fn();
+  const onClose = vi.fn();
+  let setOpen: (open: boolean) => void = () => {};
+  let setData: (data: ChequeData) => void = () => {};
+  function Workspace() {
+    const [open, setOpenState] = useState(overrides.isOpen ?? true);
+    const [data, setDataState] = useState<ChequeData>(overrides.data ?? CHEQUE);
+    const [calibration, setCalibration] = useState({ ...DEFAULT_CALIBRATION, ...overrides.calibration } as PrinterCalibration);
+    setOpen = setOpenState;
+    setData = setDataState;
+    return (
+      <PrintDialog
+        isOpen={open}
+        onClose={() => {
+          onClose();
+          setOpenState(false);
+        }}
+        data={data}
+        template={overrides.template ?? STANDARD_TEMPLATE}
+        calibration={calibration}
+        onChangeCalibration={(c) => {
+          onChangeCalibration(c);
+          setCalibration(c);
+        }}
+        onPrinted={onPrinted}
+      />
+    );
+  }
+  render(<Workspace />);
+  return {
+    onChangeCalibration,
+    onPrinted,
+    onClose,
+    open: (flag: boolean) => act(() => setOpen(flag)),
+    setData: (d: ChequeData) => act(() => setData(d)),
+  };
+}
+
+const button = (name: string | RegExp) => screen.getByRole('button', { name });
+const status = () => screen.queryByRole('status');
+
+async function answerPrinters(list: unknown, index = 0) {
+  await waitFor(() => expect(host!.of('get_system_printers').length).toBeGreaterThan(index));
+  await act(async () => host!.of('get_system_printers')[index].resolve(list));
+}
+
+describe('printers and choices', () => {
+  test('in the host the list is loaded at opening, a listed printer stays and all three choices are stored', async () => {
+    host = installFakeHost();
+    const { onChangeCalibration } = renderDialog({ calibration: { selectedPrinter: 'Canon', feedStyle: 'horizontal', trayAlignment: 'left' } });
+    await answerPrinters(['HP', 'Canon']);
+    expect(screen.getByRole('combobox', { name: 'Printer' })).toHaveValue('Canon');
+    expect(within(screen.getByRole('combobox')).getAllByRole('option').map((o) => o.textContent)).toEqual(['HP', 'Canon']);
+    expect(onChangeCalibration).toHaveBeenCalledTimes(1);
+    expect(onChangeCalibration).toHaveBeenCalledWith({
+      ...DEFAULT_CALIBRATION,
+      selectedPrinter: 'Canon',
+      feedStyle: 'horizontal',
+      trayAlignment: 'left',
+    });
+  });
+
+  test('a stored printer missing from the list is replaced by the first and stored at once; old feeds become date-first', async () => {
+    host = installFakeHost();
+    const { onChangeCalibration } = renderDialog({ calibration: { selectedPrinter: 'Gone', feedStyle: 'vertical-left', trayAlignment: undefined } });
+    expect(button('Date First (270°)')).toHaveAttribute('aria-pressed', 'true');
+    expect(button('Center (Default)')).toHaveAttribute('aria-pressed', 'true');
+    await answerPrinters(['HP', 'Canon']);
+    expect(onChangeCalibration).toHaveBeenLastCalledWith(expect.objectContaining({ selectedPrinter: 'HP', feedStyle: 'date-first', trayAlignment: 'center' }));
+  });
+
+  test.each<[string, boolean, unknown, string, string]>([
+    ['an empty native list, nothing chosen', true, [], '', 'Default System Printer'],
+    ['a rejected query, a printer chosen', true, { reject: 'PowerShell failed' }, 'Office', 'Office'],
+    ['outside the host', false, undefined, '', 'Default System Printer'],
+  ])('%s: the sample list, the calibration not written', async (_name, inHost, answer, held, shown) => {
+    if (inHost) host = installFakeHost();
+    const error = vi.spyOn(console, 'error').mockImplementation(() => {});
+    const { onChangeCalibration } = renderDialog({ calibration: { selectedPrinter: held } });
+    if (inHost) {
+      await waitFor(() => expect(host!.calls).toHaveLength(1));
+      const reply = answer as { reject?: unknown };
+      await act(async () => (reply && 'reject' in reply ? host!.calls[0].reject(reply.reject) : host!.calls[0].resolve(answer)));
+    }
+    await waitFor(() => expect(screen.getByRole('combobox')).toHaveValue(shown));
+    const names = within(screen.getByRole('combobox')).getAllByRole('option').map((o) => o.textContent);
+    expect(names.slice(0, 3)).toEqual(['Default System Printer', 'Pantum P2500 Series', 'Epson LQ-310']);
+    expect(onChangeCalibration).not.toHaveBeenCalled();
+    if (answer && typeof answer === 'object' && 'reject' in answer) expect(error).toHaveBeenCalledWith('Could not load native printers:', 'PowerShell failed');
+  });
+
+  test('each choice stores all three keys at once, also when the value does not change', async () => {
+    const { onChangeCalibration } = renderDialog({ calibration: { selectedPrinter: '', feedStyle: 'date-first', trayAlignment: 'center' } });
+    await waitFor(() => expect(screen.getByRole('combobox')).toHaveValue('Default System Printer'));
+    fireEvent.click(button('Horizontal'));
+    fireEvent.click(button('Right'));
+    fireEvent.change(screen.getByRole('combobox'), { target: { value: 'Epson LQ-310' } });
+    fireEvent.click(button('Right'));
+    expect(onChangeCalibration.mock.calls.map(([c]) => [c.selectedPrinter, c.feedStyle, c.trayAlignment])).toEqual([
+      ['Default System Printer', 'horizontal', 'center'],
+      ['Default System Printer', 'horizontal', 'right'],
+      ['Epson LQ-310', 'horizontal', 'right'],
+      ['Epson LQ-310', 'horizontal', 'right'],
+    ]);
+    expect(onChangeCalibration.mock.calls[0][0]).toMatchObject({ horizontalOffset: 0, numberingScale: 'western', dateStartX: 110 });
+  });
+
+  test('a choice made while the list loads is what the answer is compared with, and what is stored', async () => {
+    host = installFakeHost();
+    const { onChangeCalibration } = renderDialog({ calibration: { selectedPrinter: 'HP' } });
+    await waitFor(() => expect(host!.calls).toHaveLength(1));
+    fireEvent.click(button('Horizontal'));
+    await act(async () => host!.calls[0].resolve(['HP', 'Canon']));
+    expect(onChangeCalibration).toHaveBeenLastCalledWith(expect.objectContaining({ selectedPrinter: 'HP', feedStyle: 'horizontal' }));
+  });
+
+  test('every opening loads again and clears the status line; refresh loads too', async () => {
+    host = installFakeHost();
+    const dialog = renderDialog();
+    await answerPrinters(['HP']);
+    fireEvent.click(button('Test Sheet'));
+    await waitFor(() => expect(host!.of('print_pdf_direct')).toHaveLength(1));
+    await act(async () => host!.of('print_pdf_direct')[0].resolve(''));
+    expect(status()).toHaveTextContent('Calibration test sheet sent to printer.');
+    dialog.open(false);
+    dialog.open(true);
+    expect(status()).toBeNull();
+    await answerPrinters(['HP', 'Canon'], 1);
+    fireEvent.click(button('Refresh printer list'));
+    await answerPrinters(['Canon'], 2);
+    expect(screen.getByRole('combobox')).toHaveValue('Canon');
+  });
+});
+
+describe('the preview', () => {
+  test.each([
+    ['Horizontal', 'horizontal', 'Horizontal (180mm Wide Edge enters first)', 'INSERT TOP EDGE FIRST INTO PRINTER (180MM WIDE EDGE)', 'rotate(0deg) scale(0.92)', '180 × 90 mm', 'top-0'],
+    ['Date First (270°)', 'date-first', 'Date First (270° — 90mm Narrow Edge enters first)', 'INSERT DATE EDGE FIRST INTO PRINTER (90MM NARROW EDGE)', 'rotate(-90deg) scale(0.54)', '90 × 180 mm', 'right-0'],
+  ])('%s turns the leaf and marks the leading edge', async (label, feed, feedText, insertion, transform, footprint, edge) => {
+    renderDialog({ calibration: { feedStyle: feed === 'horizontal' ? 'date-first' : 'horizontal' } });
+    fireEvent.click(button(label));
+    expect(screen.getByTestId('feed-text')).toHaveTextContent(feedText);
+    expect(screen.getByTestId('insertion-text')).toHaveTextContent(insertion);
+    expect(screen.getByTestId('print-stage').style.transform).toBe(transform);
+    expect(screen.getByTestId('leading-edge').className).toContain(edge);
+    expect(screen.getAllByText(footprint)).toHaveLength(2);
+    expect(screen.getByRole('heading')).toHaveTextContent('Print Cheque Preview (Standard Sri Lanka CTS (180mm × 90mm))');
+  });
+
+  test('draws nothing while closed', () => {
+    renderDialog({ isOpen: false });
+    expect(screen.queryByRole('dialog')).toBeNull();
+  });
+});
+
+describe('the four actions in the host', () => {
+  test.each([
+    ['Print Cheque Now', 'print_pdf_direct', 'Sending cheque to HP...', 'Cheque dispatched to printer successfully.', true],
+    ['Print Dialog', 'print_pdf_dialog', 'Opening in system preview & print viewer...', 'Print dialog opened.', false],
+    ['Test Sheet', 'print_pdf_direct', 'Generating cheque alignment test sheet...', 'Calibration test sheet sent to printer.', true],
+    ['A4 Ruler Test', 'print_pdf_direct', 'Generating 1:1 ruler calibration test for A4 paper...', 'A4 calibration test sheet sent to printer.', true],
+  ])('%s sends %s with the PDF as plain numbers', async (label, command, working, success, withPrinter) => {
+    host = installFakeHost();
+    const { onPrinted } = renderDialog();
+    await answerPrinters(['HP']);
+    fireEvent.click(button(label));
+    expect(status()).toHaveTextContent(working);
+    await waitFor(() => expect(host!.of(command)).toHaveLength(1));
+    const call = host!.of(command)[0];
+    const bytes = call.args.bytes as number[];
+    expect(Array.isArray(bytes)).toBe(true);
+    expect(bytes.every((b) => Number.isInteger(b) && b >= 0 && b <= 255)).toBe(true);
+    expect(String.fromCharCode(...bytes.slice(0, 5))).toBe('%PDF-');
+    expect(Object.keys(call.args).sort()).toEqual(withPrinter ? ['bytes', 'pageHeightMm', 'pageWidthMm', 'printerName'] : ['bytes', 'pageHeightMm', 'pageWidthMm']);
+    expect(call.args).toMatchObject({ pageWidthMm: 210, pageHeightMm: 297, ...(withPrinter ? { printerName: 'HP' } : {}) });
+    expect(call.options).toBeUndefined();
+    // While it runs, the four actions wait; the other controls do not.
+    for (const name of ['Test Sheet', 'A4 Ruler Test', 'Print Dialog', 'Printing...']) expect(button(name)).toBeDisabled();
+    for (const name of ['Cancel', 'Close', 'Horizontal', 'Right', 'Refresh printer list']) expect(button(name)).toBeEnabled();
+    await act(async () => call.resolve(''));
+    expect(status()).toHaveTextContent(success);
+    expect(status()).toHaveAttribute('data-state', 'success');
+    expect(button('Print Cheque Now')).toBeEnabled();
+    expect(onPrinted).toHaveBeenCalledTimes(label === 'Print Cheque Now' ? 1 : 0);
+  });
+
+  test.each<[string, (call: { resolve(v: unknown): void; reject(e: unknown): void }) => void, string, 'success' | 'error']>([
+    ['a native answer shows as it is', (c) => c.resolve('Sent to HP via the print engine.'), 'Sent to HP via the print engine.', 'success'],
+    ['an answer that is no text gives the default', (c) => c.resolve(null), 'Cheque dispatched to printer successfully.', 'success'],
+    ['a native error string shows unchanged', (c) => c.reject('Failed to write PDF print data: No space left on device (os error 28)'), 'Failed to write PDF print data: No space left on device (os error 28)', 'error'],
+    ['an error with a message shows the message', (c) => c.reject(new Error('bridge gone')), 'bridge gone', 'error'],
+    ['an error without a message gives the default', (c) => c.reject(new Error('')), 'Printing failed. Please check printer connection.', 'error'],
+    ['a failure that is neither gives the default', (c) => c.reject({ code: 5 }), 'Printing failed. Please check printer connection.', 'error'],
+  ])('%s', async (_name, answer, text, state) => {
+    host = installFakeHost();
+    const { onPrinted } = renderDialog();
+    await answerPrinters(['HP']);
+    fireEvent.click(button('Print Cheque Now'));
+    await waitFor(() => expect(host!.of('print_pdf_direct')).toHaveLength(1));
+    await act(async () => answer(host!.of('print_pdf_direct')[0]));
+    expect(status()).toHaveTextContent(text);
+    expect(status()).toHaveAttribute('data-state', state);
+    expect(onPrinted).toHaveBeenCalledTimes(state === 'success' ? 1 : 0);
+    expect(screen.getByRole('dialog')).toBeInTheDocument();
+  });
+
+  test.each([
+    ['Print Cheque Now', 'print_pdf_direct', 'Printing failed. Please check printer connection.'],
+    ['Print Dialog', 'print_pdf_dialog', 'Failed to open preview.'],
+    ['Test Sheet', 'print_pdf_direct', 'Failed to print test sheet.'],
+    ['A4 Ruler Test', 'print_pdf_direct', 'Failed to print test sheet.'],
+  ])('%s has its own default error text', async (label, command, text) => {
+    host = installFakeHost();
+    renderDialog();
+    fireEvent.click(button(label));
+    await waitFor(() => expect(host!.of(command)).toHaveLength(1));
+    await act(async () => host!.of(command)[0].reject(undefined));
+    expect(status()).toHaveTextContent(text);
+    expect(status()).toHaveAttribute('data-state', 'error');
+  });
+
+  test('with no printer chosen the working text says "printer" and the name sent is empty', async () => {
+    host = installFakeHost();
+    renderDialog({ calibration: { selectedPrinter: '' } });
+    fireEvent.click(button('Print Cheque Now'));
+    expect(status()).toHaveTextContent('Sending cheque to printer...');
+    await waitFor(() => expect(host!.of('print_pdf_direct')).toHaveLength(1));
+    expect(host!.of('print_pdf_direct')[0].args.printerName).toBe('');
+  });
+
+  test('a composition failure shows its message and sends nothing', async () => {
+    host = installFakeHost();
+    const broken = structuredClone(STANDARD_TEMPLATE);
+    (broken.fields.date as { x: unknown }).x = 'abc';
+    const { onPrinted } = renderDialog({ template: broken });
+    fireEvent.click(button('Print Cheque Now'));
+    await waitFor(() => expect(status()).toHaveAttribute('data-state', 'error'));
+    expect(status()).toHaveTextContent('the date position x must be a finite number, not "abc"');
+    expect(host!.of('print_pdf_direct')).toHaveLength(0);
+    expect(onPrinted).not.toHaveBeenCalled();
+  });
+});
+
+describe('an action and the dialog closing', () => {
+  test('the cheque recorded is the one composed at the press, even after the dialog closed and the form changed', async () => {
+    host = installFakeHost();
+    const dialog = renderDialog();
+    await answerPrinters(['HP']);
+    fireEvent.click(button('Print Cheque Now'));
+    await waitFor(() => expect(host!.of('print_pdf_direct')).toHaveLength(1));
+    fireEvent.click(button('Cancel'));
+    expect(dialog.onClose).toHaveBeenCalled();
+    dialog.setData({ ...CHEQUE, id: 'rec-1', payee: 'Someone Else', amount: 9 });
+    dialog.open(true);
+    await act(async () => host!.of('print_pdf_direct')[0].resolve('Printed.'));
+    expect(dialog.onPrinted).toHaveBeenCalledTimes(1);
+    expect(dialog.onPrinted).toHaveBeenCalledWith(CHEQUE);
+    // The late outcome replaces the status line of the new opening.
+    expect(status()).toHaveTextContent('Printed.');
+  });
+
+  test('one press can never print twice: the actions stay disabled across a close and an opening', async () => {
+    host = installFakeHost();
+    const dialog = renderDialog();
+    await answerPrinters(['HP']);
+    fireEvent.click(button('Print Cheque Now'));
+    await waitFor(() => expect(host!.of('print_pdf_direct')).toHaveLength(1));
+    dialog.open(false);
+    dialog.open(true);
+    await answerPrinters(['HP'], 1);
+    expect(button('Printing...')).toBeDisabled();
+    expect(button('Test Sheet')).toBeDisabled();
+    expect(status()).toHaveTextContent('Sending cheque to HP...');
+    fireEvent.click(button('Printing...'));
+    fireEvent.click(button('Test Sheet'));
+    await act(async () => host!.of('print_pdf_direct')[0].resolve('Printed.'));
+    expect(host!.of('print_pdf_direct')).toHaveLength(1);
+    expect(dialog.onPrinted).toHaveBeenCalledTimes(1);
+    expect(button('Print Cheque Now')).toBeEnabled();
+  });
+});
+
+describe('outside the host', () => {
+  test('"Print Cheque Now" opens the PDF in a new tab and records the cheque', async () => {
+    const { onPrinted } = renderDialog();
+    fireEvent.click(button('Print Cheque Now'));
+    await waitFor(() => expect(status()).toHaveTextContent('PDF opened for printing in browser.'));
+    expect(window.open).toHaveBeenCalledWith('blob:pdf-0', '_blank');
+    const blob = vi.mocked(URL.createObjectURL).mock.calls[0][0] as Blob;
+    expect(blob.type).toBe('application/pdf');
+    expect(onPrinted).toHaveBeenCalledWith(CHEQUE);
+  });
+
+  test.each([
+    ['Print Dialog', 'Preview opened in browser tab.'],
+    ['Test Sheet', 'Test sheet opened in browser tab.'],
+    ['A4 Ruler Test', 'Test sheet opened in browser tab.'],
+  ])('%s opens a tab and records nothing', async (label, text) => {
+    const { onPrinted } = renderDialog();
+    fireEvent.click(button(label));
+    await waitFor(() => expect(status()).toHaveTextContent(text));
+    expect(opened).toHaveLength(1);
+    expect(onPrinted).not.toHaveBeenCalled();
+  });
+
+  test('a tab the browser blocks is an error and nothing is recorded', async () => {
+    vi.mocked(window.open).mockReturnValue(null);
+    const { onPrinted } = renderDialog();
+    fireEvent.click(button('Print Cheque Now'));
+    await waitFor(() => expect(status()).toHaveAttribute('data-state', 'error'));
+    expect(status()).toHaveTextContent('The browser blocked the PDF tab. Allow pop-ups and try again.');
+    expect(onPrinted).not.toHaveBeenCalled();
+    expect(URL.revokeObjectURL).toHaveBeenCalledWith('blob:pdf-0');
+  });
+});

@@ -1,0 +1,99 @@
+import type { ChequeData, ChequeTemplate, PrinterCalibration, PrintJob } from '../model/types';
+import { buildAlignmentTestJob, buildChequeJob } from '../pdf';
+import { invokeNative, isDesktopHost } from './host';
+
+export type PrintActionKind = 'printCheque' | 'openPrintDialog' | 'testSheet' | 'rulerTest';
+
+/** Everything an action uses, fixed at the moment its button is pressed. */
+export interface PrintRequest {
+  data: ChequeData;
+  template: ChequeTemplate;
+  calibration: PrinterCalibration;
+  selectedPrinter: string;
+  feedStyle: string;
+  trayAlignment: string;
+}
+
+interface PrintAction {
+  command: 'print_pdf_direct' | 'print_pdf_dialog';
+  compose(r: PrintRequest): Promise<PrintJob>;
+  working(r: PrintRequest): string;
+  success: string;
+  browser: string;
+  error: string;
+}
+
+export const PRINT_ACTIONS: Record<PrintActionKind, PrintAction> = {
+  printCheque: {
+    command: 'print_pdf_direct',
+    compose: (r) => buildChequeJob(r.data, r.template, r.calibration, r.feedStyle, r.trayAlignment),
+    working: (r) => `Sending cheque to ${r.selectedPrinter || 'printer'}...`,
+    success: 'Cheque dispatched to printer successfully.',
+    browser: 'PDF opened for printing in browser.',
+    error: 'Printing failed. Please check printer connection.',
+  },
+  openPrintDialog: {
+    command: 'print_pdf_dialog',
+    compose: (r) => buildChequeJob(r.data, r.template, r.calibration, r.feedStyle, r.trayAlignment),
+    working: () => 'Opening in system preview & print viewer...',
+    success: 'Print dialog opened.',
+    browser: 'Preview opened in browser tab.',
+    error: 'Failed to open preview.',
+  },
+  testSheet: {
+    command: 'print_pdf_direct',
+    compose: (r) => buildAlignmentTestJob(r.template, r.calibration, r.feedStyle, false, r.trayAlignment),
+    working: () => 'Generating cheque alignment test sheet...',
+    success: 'Calibration test sheet sent to printer.',
+    browser: 'Test sheet opened in browser tab.',
+    error: 'Failed to print test sheet.',
+  },
+  rulerTest: {
+    command: 'print_pdf_direct',
+    compose: (r) => buildAlignmentTestJob(r.template, r.calibration, r.feedStyle, true, r.trayAlignment),
+    working: () => 'Generating 1:1 ruler calibration test for A4 paper...',
+    success: 'A4 calibration test sheet sent to printer.',
+    browser: 'Test sheet opened in browser tab.',
+    error: 'Failed to print test sheet.',
+  },
+};
+
+export const BLOCKED_TAB_MESSAGE = 'The browser blocked the PDF tab. Allow pop-ups and try again.';
+
+// Long enough for the new tab to read the file, short enough not to hold every PDF for the session.
+const OBJECT_URL_LIFETIME_MS = 60_000;
+
+/** Opens a PDF in a new browser tab; a tab the browser refuses is a failure, never a silent success. */
+export function openPdfInBrowser(bytes: Uint8Array): void {
+  const url = URL.createObjectURL(new Blob([bytes as BlobPart], { type: 'application/pdf' }));
+  const tab = window.open(url, '_blank');
+  if (!tab) {
+    URL.revokeObjectURL(url);
+    throw new Error(BLOCKED_TAB_MESSAGE);
+  }
+  setTimeout(() => URL.revokeObjectURL(url), OBJECT_URL_LIFETIME_MS);
+}
+
+/** The native errors are plain strings and show as they are; anything else shows its message or the default. */
+export function failureText(failure: unknown, fallback: string): string {
+  if (typeof failure === 'string') return failure !== '' ? failure : fallback;
+  const message = (failure as { message?: unknown } | null)?.message;
+  return typeof message === 'string' && message !== '' ? message : fallback;
+}
+
+/** Composes the job and sends it to the host, or to a browser tab outside it. Resolves with the success text. */
+export async function dispatchPrint(kind: PrintActionKind, request: PrintRequest): Promise<string> {
+  const action = PRINT_ACTIONS[kind];
+  const job = await action.compose(request);
+  if (!isDesktopHost()) {
+    openPdfInBrowser(job.bytes);
+    return action.browser;
+  }
+  // The bridge carries JSON: the bytes go as a plain array of numbers, as a typed array would not.
+  const args: Record<string, unknown> = { bytes: Array.from(job.bytes) };
+  if (action.command === 'print_pdf_direct') args.printerName = request.selectedPrinter;
+  args.pageWidthMm = job.widthMm;
+  args.pageHeightMm = job.heightMm;
+  const answer = await invokeNative(action.command, args);
+  return typeof answer === 'string' && answer !== '' ? answer : action.success;
+}

@@ -1,0 +1,38 @@
+// A stand-in for the desktop host's bridge in page tests: every call waits
+// until the test answers it, so the dialog can be watched mid-flight.
+import { HOST_BRIDGE, HOST_FLAG } from './host';
+
+export interface PendingCall {
+  name: string;
+  args: Record<string, unknown>;
+  options: unknown;
+  resolve(value: unknown): void;
+  reject(error: unknown): void;
+}
+
+export interface FakeHost {
+  calls: PendingCall[];
+  /** The calls of one command, in order. */
+  of(name: string): PendingCall[];
+  remove(): void;
+}
+
+type Global = Record<string, unknown>;
+
+export function installFakeHost(flag: unknown = true): FakeHost {
+  const calls: PendingCall[] = [];
+  const g = globalThis as unknown as Global;
+  g[HOST_FLAG] = flag;
+  g[HOST_BRIDGE] = {
+    invoke: (name: string, args: Record<string, unknown>, options: unknown) =>
+      new Promise((resolve, reject) => calls.push({ name, args, options, resolve, reject })),
+  };
+  return {
+    calls,
+    of: (name) => calls.filter((c) => c.name === name),
+    remove() {
+      delete g[HOST_FLAG];
+      delete g[HOST_BRIDGE];
+    },
+  };
+}

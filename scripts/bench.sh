@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Sets up, builds and runs every benchmark against its baseline; prints each table with its ratio
+# and writes them, with the machine they ran on, to bench/results.md. Not part of scripts/test.sh.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh
+
+build=build-bench
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTREL_TESTS=OFF -DVANTREL_TEST_HOOKS=ON
+# `all` builds the page and the programs that exist; bench_programs adds the baselines.
+cmake --build "$build" -j"$(nproc)"
+cmake --build "$build" -j"$(nproc)" --target bench_programs
+
+export BENCH_RESULTS_DIR=$PWD/$build/bench-results
+rm -rf "$BENCH_RESULTS_DIR"
+mkdir -p "$BENCH_RESULTS_DIR"
+
+status=0
+run() {  # NAME COMMAND...: a failed benchmark leaves a note in its section and fails the script
+  local name=$1; shift
+  echo "== $name"
+  if ! "$@"; then
+    status=1
+    printf '### %s\n\nfailed: see the output of scripts/bench.sh\n' "$name" >"$BENCH_RESULTS_DIR/$name.md"
+  fi
+}
+
+run startup tests/support/with-xvfb.sh node bench/startup/startup.mjs \
+  "$build/src/app/vantrel" "$build/bench/bench_bare_window"
+
+{
+  echo "# Benchmark results"
+  echo
+  echo "Written by scripts/bench.sh on $(date -u '+%Y-%m-%d %H:%M UTC'). Each ratio is subject / baseline."
+  echo
+  echo "Machine: $(nproc) CPUs ($(sed -n 's/^model name\s*: //p' /proc/cpuinfo | head -1))," \
+    "$(awk '/MemTotal/ {printf "%.1f GiB", $2 / 1048576}' /proc/meminfo) memory, Linux $(uname -r)," \
+    "$(. /etc/os-release && echo "$PRETTY_NAME"), WebKitGTK $(pkg-config --modversion webkit2gtk-4.1)," \
+    "$(chromium --version 2>/dev/null | head -1), Node.js $(node --version)."
+  for name in startup pdf register print; do
+    [ -f "$BENCH_RESULTS_DIR/$name.md" ] && { echo; cat "$BENCH_RESULTS_DIR/$name.md"; }
+  done
+} >bench/results.md
+echo
+echo "written: bench/results.md"
+exit $status

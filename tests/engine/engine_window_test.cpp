@@ -1,0 +1,156 @@
+// The engine's windows on a private X display (tests/support/with-xvfb.sh), printing to a private
+// CUPS server (tests/support/with-cupsd.sh): the viewer and the print dialog appear under a title
+// naming the file, end with 0 when closed or cancelled, and a dialog print is unscaled.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "../window/x11.h"
+#include "engine_fixture.h"
+
+namespace vantrel::engine_test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kQueue = "vantrel_pdf";  // the server's default destination
+#ifdef VANTREL_ENGINE_HAS_TEST_HOOKS
+constexpr bool kEngineHasTestHooks = true;
+#else
+constexpr bool kEngineHasTestHooks = false;
+#endif
+
+std::string title_pattern(const std::string& title) {
+  std::string pattern = "^";
+  for (char c : title) {
+    if (std::string_view(".[]()*+?^$\\|{}").find(c) != std::string_view::npos) pattern += '\\';
+    pattern += c;
+  }
+  return pattern + "$";
+}
+
+// The window's id as xdotool finds it by its title, waiting until it is shown.
+Window find_window(const std::string& title) {
+  const auto found =
+      run_program({"timeout", "60", "xdotool", "search", "--sync", "--onlyvisible", "--name", title_pattern(title)});
+  if (found.exit_code != 0) return 0;
+  return std::stoul(found.output.substr(0, found.output.find('\n')));
+}
+
+void press(Window window, const char* key) {
+  ASSERT_EQ(run_program({"xdotool", "windowfocus", "--sync", std::to_string(window)}).exit_code, 0);
+  ASSERT_EQ(run_program({"xdotool", "key", key}).exit_code, 0);
+}
+
+class EngineWindows : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under tests/support/with-xvfb.sh";
+    dir_ = make_temp_dir();
+    clear_printed_files(kQueue);
+    // A queue that would print on Letter by default: only what the engine asks for keeps the size.
+    ASSERT_EQ(run_program({"lpadmin", "-p", kQueue, "-o", "PageSize=Letter"}).exit_code, 0);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::string fixture(const std::string& name, double w_mm = 210, double h_mm = 297) {
+    const std::string path = dir_ + "/" + name;
+    write_fixture_pdf(path, w_mm, h_mm, cheque_marks());
+    return path;
+  }
+  int start_engine(std::vector<std::string> args, const std::vector<std::string>& env = {}) {
+    args.insert(args.begin(), VANTREL_ENGINE_PATH);
+    return start_program(args, dir_ + "/engine.log", env);
+  }
+  std::string engine_log() {
+    std::ifstream in(dir_ + "/engine.log");
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
+  std::string dir_;
+  vantrel::testing::X11 x11_;
+};
+
+TEST_F(EngineWindows, ViewerShowsTheFileUntilClosed) {
+  const std::string pdf = fixture("cheque_preview_1765800000000.pdf");
+  const int pid = start_engine({pdf});
+  const Window window = find_window("cheque_preview_1765800000000.pdf");
+  ASSERT_NE(window, 0u) << engine_log();
+  x11_.request_close(window);
+  EXPECT_EQ(wait_program(pid), 0) << engine_log();
+}
+
+TEST_F(EngineWindows, DialogEndsQuietlyWhenCancelledOrClosed) {
+  const std::string pdf = fixture("cheque_dialog_1765800000000.pdf");
+  for (const char* how : {"Escape", "close"}) {
+    SCOPED_TRACE(how);
+    const int pid = start_engine({"-print-dialog", "-print-settings", "paper=A4,portrait,noscale", pdf});
+    const Window window = find_window("Print cheque_dialog_1765800000000.pdf");
+    ASSERT_NE(window, 0u) << engine_log();
+    if (std::string(how) == "close") {
+      x11_.request_close(window);
+    } else {
+      press(window, "Escape");
+    }
+    EXPECT_EQ(wait_program(pid), 0) << engine_log();
+  }
+  ASSERT_TRUE(wait_for_idle_server());
+  EXPECT_TRUE(printed_files(kQueue).empty());
+}
+
+TEST_F(EngineWindows, DialogPrintsThePageUnscaled) {
+  struct Case {
+    const char* setting;
+    double width_mm, height_mm;
+    bool rendered;  // drawn page by page, as for a printer that does not take PDF
+  };
+  const Case table[] = {
+      {"paper=A4,portrait,noscale", 210, 297, false},
+      {"paper=180mm x 90mm,noscale", 180, 90, false},
+      {"paper=A4,portrait,noscale", 210, 297, true},
+      {"paper=180mm x 90mm,noscale", 180, 90, true},
+  };
+  for (const auto& c : table) {
+    SCOPED_TRACE(std::string(c.setting) + (c.rendered ? ", rendered" : ", as PDF"));
+    if (c.rendered && !kEngineHasTestHooks) continue;
+    clear_printed_files(kQueue);
+    const std::string pdf = fixture("cheque dialog.pdf", c.width_mm, c.height_mm);
+    const int pid = start_engine({"-print-dialog", "-print-settings", c.setting, pdf},
+                                 {std::string("VANTREL_TEST_ENGINE_RENDER=") + (c.rendered ? "1" : "0")});
+    const Window window = find_window("Print cheque dialog.pdf");
+    ASSERT_NE(window, 0u) << engine_log();
+    press(window, "Return");  // "Print" on the default destination
+    ASSERT_EQ(wait_program(pid), 0) << engine_log();
+    ASSERT_TRUE(wait_for_idle_server());
+    const auto files = printed_files(kQueue);
+    ASSERT_EQ(files.size(), 1u);
+    expect_printed_unscaled(pdf, files[0], c.width_mm, c.height_mm, /*text_kept=*/!c.rendered);
+  }
+}
+
+TEST_F(EngineWindows, NoWindowForAFileThatIsNotAPdf) {
+  const std::string text = dir_ + "/notes.pdf";
+  std::ofstream(text) << "plain text\n";
+  const std::string good = fixture("good.pdf");
+  struct Case {
+    const char* label;
+    std::vector<std::string> args;
+    int exit_code;
+    std::vector<std::string> env = {};
+  };
+  const Case table[] = {
+      {"viewer, missing file", {VANTREL_ENGINE_PATH, dir_ + "/none.pdf"}, 2},
+      {"viewer, not a PDF", {VANTREL_ENGINE_PATH, text}, 2},
+      {"dialog, not a PDF", {VANTREL_ENGINE_PATH, "-print-dialog", "-print-settings", "paper=A4", text}, 2},
+      {"viewer, no display", {VANTREL_ENGINE_PATH, good}, 5, {"DISPLAY="}},
+      {"dialog, no display", {VANTREL_ENGINE_PATH, "-print-dialog", good}, 5, {"DISPLAY="}},
+  };
+  for (const auto& c : table) {
+    SCOPED_TRACE(c.label);
+    EXPECT_EQ(run_program(c.args, c.env).exit_code, c.exit_code);
+  }
+}
+
+}  // namespace
+}  // namespace vantrel::engine_test
