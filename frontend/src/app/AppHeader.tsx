@@ -76,10 +76,10 @@ export function AppHeader(props: AppHeaderProps) {
           <Calendar size={14} className="text-blue-400" />
           Calendar
         </button>
-        <label className="flex items-center gap-2 rounded-md border border-[#444452] bg-[#18181c] py-1 pl-3 pr-1 text-[10px] font-bold uppercase tracking-widest text-gray-400">
+        <label className="flex items-center gap-2 rounded-md border border-[#444452] bg-[#18181c] py-1 pl-3 pr-1 text-xs font-bold uppercase tracking-widest text-white hover:bg-[#2a2a33]">
           Template:
           <select
-            className="max-w-[220px] cursor-pointer truncate rounded bg-[#18181c] py-0.5 text-xs font-bold normal-case tracking-normal text-white outline-none"
+            className="max-w-[220px] cursor-pointer truncate rounded bg-transparent py-0.5 text-xs font-bold normal-case tracking-normal text-white outline-none"
             value={activeTemplate.id}
             onChange={(e) => props.onSelectTemplate(e.target.value)}
           >
