@@ -145,7 +145,7 @@ try {
       equal(jobFiles(user).length, 1, 'print files written');
       check(!fs.existsSync(user.viewerLog), 'the system viewer was started for a printed cheque');
       if (opts.shots) {
-        run('pdftoppm', ['-png', '-r', '60', '-singlefile', out, path.join(opts.shots, 'printed-cheque')]);
+        run('pdftoppm', ['-png', '-r', '72', '-singlefile', out, path.join(opts.shots, 'printed-cheque')]);
       }
     }],
     ['the export holds the register, byte for byte', async () => {
