@@ -152,7 +152,7 @@ echo $status >'${files.exit}'
     stdio: ['ignore', fs.openSync(path.join(dir, 'driver.log'), 'a'), fs.openSync(path.join(dir, 'driver.log'), 'a')],
   });
   const base = `http://127.0.0.1:${port}`;
-  const app = { dir, files, driver, session: null, log: () => readOr(files.out, '') };
+  const app = { dir, files, driver, root: user.root, session: null, log: () => readOr(files.out, '') };
   try {
     await driverReady(base);
     app.session = await Session.start(base, wrapper);
@@ -203,6 +203,12 @@ async function stop(app) {
     await Promise.race([new Promise((resolve) => app.driver.once('exit', resolve)), sleep(5_000)]);
     if (app.driver.exitCode === null) app.driver.kill('SIGKILL');
   }
+  // The next start of the same user must not meet this one's WebKit helpers still at work.
+  await idle(app.root);
+}
+
+async function idle(root) {
+  for (let i = 0; i < 150 && processesUsing(root).length > 0; i++) await sleep(100);
 }
 
 /** Runs `body(app)` with a started application; the application is stopped however it ends. */
@@ -328,4 +334,27 @@ export function jobFiles(user) {
   const folder = path.join(user.runtime, 'vantrel');
   if (!fs.existsSync(folder)) return [];
   return fs.readdirSync(folder).filter((f) => /^cheque_job_\d+\.pdf$/.test(f)).map((f) => path.join(folder, f));
+}
+
+/** Processes (the application's WebKit helpers among them) whose environment names `root`. */
+function processesUsing(root) {
+  const found = [];
+  for (const pid of fs.readdirSync('/proc').filter((p) => /^\d+$/.test(p))) {
+    try {
+      if (fs.readFileSync(`/proc/${pid}/environ`, 'latin1').includes(root)) found.push(pid);
+    } catch {
+      // gone, or not ours to read
+    }
+  }
+  return found;
+}
+
+/**
+ * Removes a story's folder once nothing started for it runs any more: WebKit's helper
+ * processes go a moment after the application and may still write their caches meanwhile.
+ */
+export async function removeWhenIdle(root) {
+  if (process.env.VANTREL_E2E_KEEP) return;
+  await idle(root);
+  fs.rmSync(root, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
 }

@@ -3,7 +3,7 @@
 // viewer to fall back to), and no printer at all.
 import fs from 'node:fs';
 import path from 'node:path';
-import { check, equal, jobFiles, makeUser, options, queueFolder, run, story, stored, storedValues, toast, withApp } from './fixture.mjs';
+import { check, equal, jobFiles, removeWhenIdle, makeUser, options, queueFolder, run, story, stored, storedValues, toast, withApp } from './fixture.mjs';
 import {
   CHEQUE, SAMPLE_PRINTERS, expectPrinters, fillCheque, onlyRecord, openPrintDialog, printChequeNow,
 } from './workspace.mjs';
@@ -81,5 +81,5 @@ try {
     }],
   ]);
 } finally {
-  if (!process.env.VANTREL_E2E_KEEP) fs.rmSync(root, { recursive: true, force: true });
+  await removeWhenIdle(root);
 }

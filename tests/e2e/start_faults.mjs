@@ -3,7 +3,7 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
-import { APP_ID, check, equal, makeUser, options, run, story, stored, storedValues, toast, userEnv, withApp } from './fixture.mjs';
+import { APP_ID, check, removeWhenIdle, equal, makeUser, options, run, story, stored, storedValues, toast, userEnv, withApp } from './fixture.mjs';
 import { fillCheque, onlyRecord, registerRows, saveCheque } from './workspace.mjs';
 
 const KEPT = 'Stored cheque data could not be read; a copy was kept.';
@@ -57,5 +57,5 @@ try {
     }],
   ]);
 } finally {
-  if (!process.env.VANTREL_E2E_KEEP) fs.rmSync(root, { recursive: true, force: true });
+  await removeWhenIdle(root);
 }

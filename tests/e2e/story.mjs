@@ -4,7 +4,7 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import {
-  STORAGE_KEYS, check, composeReference, equal, jobFiles, makeUser, options, pageFacts, pageText, printedFile,
+  STORAGE_KEYS, removeWhenIdle, check, composeReference, equal, jobFiles, makeUser, options, pageFacts, pageText, printedFile,
   queueFolder, run, story, storedValues, stored, toast, todayIn, userEnv, withApp, words,
 } from './fixture.mjs';
 import {
@@ -179,5 +179,5 @@ try {
   ]);
   check(fs.readdirSync(queueFolder(QUEUE)).length === 1, 'the queue printed more than one page');
 } finally {
-  if (!process.env.VANTREL_E2E_KEEP) fs.rmSync(root, { recursive: true, force: true });
+  await removeWhenIdle(root);
 }

@@ -124,14 +124,14 @@ export async function expectPrinters(s, expected, ms = 30_000) {
   }, ms);
 }
 
-/** Waits out the toast, which lies above the dialogs and over the corner of their buttons. */
+/** Waits out the toast, which lies above the dialogs over the corner of their buttons. */
 export async function noToast(s) {
   await waitFor('the toast to go', async () => (await s.findAll('[role=status][aria-live=polite]')).length === 0, 6_000);
 }
 
 /** "Print Cheque Now" and the status line it ends with: { state, message }. */
 export async function printChequeNow(s, ms = 120_000) {
-  await noToast(s);
+  // Pressed at once: a toast still showing must not take the press.
   await (await s.byText('button', 'Print Cheque Now')).click();
   return waitFor('the print to finish', async () => {
     const [line] = await s.findAll('[role=dialog] [role=status]');
