@@ -2,6 +2,8 @@
 #include <gtk/gtkunixprint.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
 #include "gtk_common.h"
 #include "windows.h"
@@ -10,6 +12,16 @@ namespace vantrel::engine {
 namespace {
 
 constexpr double kPointsPerMm = 72.0 / 25.4;
+
+// Test builds can force the page-by-page path on a printer that takes PDF, so it is tested too.
+bool rendering_forced() {
+#ifdef VANTREL_TEST_HOOKS
+  const char* value = std::getenv("VANTREL_TEST_ENGINE_RENDER");
+  return value && std::string(value) == "1";
+#else
+  return false;
+#endif
+}
 
 GObjectPtr<GtkPageSetup> page_setup_for(const Paper& paper) {
   GtkPaperSize* size = paper.a4 ? gtk_paper_size_new(GTK_PAPER_NAME_A4)
@@ -130,7 +142,7 @@ int run_print_dialog(const std::string& path, const Paper& paper) {
     keep_unscaled(settings.get());
     GtkPageSetup* chosen = gtk_print_unix_dialog_get_page_setup(unix_dialog);
     gtk_widget_hide(dialog);
-    if (printer && gtk_printer_accepts_pdf(printer)) {
+    if (printer && gtk_printer_accepts_pdf(printer) && !rendering_forced()) {
       code = send_file(printer, settings.get(), chosen, path, name);
     } else {
       if (printer) gtk_print_settings_set_printer(settings.get(), gtk_printer_get_name(printer));

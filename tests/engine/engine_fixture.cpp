@@ -9,7 +9,11 @@
 #include <cups/cups.h>
 #include <gtest/gtest.h>
 
+#include <cairo.h>
+
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -139,6 +143,45 @@ std::vector<std::string> environment_with(const std::vector<std::string>& env) {
 
 }  // namespace
 
+std::optional<Box> ink_box(const std::string& path) {
+  constexpr double kPixelsPerMm = 20.0;
+  PopplerDocument* doc = open(path);
+  if (!doc) return std::nullopt;
+  PopplerPage* page = poppler_document_get_page(doc, 0);
+  std::optional<Box> box;
+  if (page) {
+    double w = 0, h = 0;
+    poppler_page_get_size(page, &w, &h);
+    const double scale = kPixelsPerMm * kMmPerPoint;
+    const int pw = static_cast<int>(w * scale + 0.5), ph = static_cast<int>(h * scale + 0.5);
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, pw, ph);
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    cairo_scale(cr, scale, scale);
+    poppler_page_render_for_printing(page, cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    int x1 = pw, y1 = ph, x2 = -1, y2 = -1;
+    for (int y = 0; y < ph; ++y) {
+      const auto* row = reinterpret_cast<const std::uint32_t*>(data + y * stride);
+      for (int x = 0; x < pw; ++x) {
+        const unsigned px = row[x];
+        if (((px >> 16) & 0xff) + ((px >> 8) & 0xff) + (px & 0xff) < 384) {  // dark enough to be ink
+          x1 = std::min(x1, x), x2 = std::max(x2, x), y1 = std::min(y1, y), y2 = std::max(y2, y);
+        }
+      }
+    }
+    cairo_surface_destroy(surface);
+    if (x2 >= 0) box = Box{x1 / kPixelsPerMm, y1 / kPixelsPerMm, (x2 + 1) / kPixelsPerMm, (y2 + 1) / kPixelsPerMm};
+    g_object_unref(page);
+  }
+  g_object_unref(doc);
+  return box;
+}
+
 RunResult run_program(const std::vector<std::string>& argv, const std::vector<std::string>& env) {
   auto env_strings = environment_with(env);
   std::vector<char*> envp, args;
@@ -236,13 +279,20 @@ bool wait_for_idle_server() {
 }
 
 void expect_printed_unscaled(const std::string& sent, const std::string& printed, double width_mm,
-                             double height_mm) {
+                             double height_mm, bool text_kept) {
   constexpr double kToleranceMm = 0.5;
   const auto facts = pdf_facts(printed);
   ASSERT_TRUE(facts) << printed << " is not a PDF";
   EXPECT_EQ(facts->pages, 1);
   EXPECT_NEAR(facts->width_mm, width_mm, kToleranceMm);
   EXPECT_NEAR(facts->height_mm, height_mm, kToleranceMm);
+  const auto ink_sent = ink_box(sent), ink_printed = ink_box(printed);
+  ASSERT_TRUE(ink_sent && ink_printed) << "nothing drawn";
+  EXPECT_NEAR(ink_printed->x1_mm, ink_sent->x1_mm, kToleranceMm);
+  EXPECT_NEAR(ink_printed->y1_mm, ink_sent->y1_mm, kToleranceMm);
+  EXPECT_NEAR(ink_printed->x2_mm, ink_sent->x2_mm, kToleranceMm);
+  EXPECT_NEAR(ink_printed->y2_mm, ink_sent->y2_mm, kToleranceMm);
+  if (!text_kept) return;
   for (const auto& mark : cheque_marks()) {
     SCOPED_TRACE(mark.text);
     const auto before = find_text(sent, mark.text);

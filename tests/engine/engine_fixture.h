@@ -34,6 +34,8 @@ struct PdfFacts {
 std::optional<PdfFacts> pdf_facts(const std::string& path);
 // Where `text` lies on the first page, as poppler finds it.
 std::optional<Box> find_text(const std::string& path, const std::string& text);
+// The box around everything drawn on the first page (rendered at 20 pixels a millimetre).
+std::optional<Box> ink_box(const std::string& path);
 
 struct RunResult {
   int exit_code = -1;  // -1: killed by a signal
@@ -57,9 +59,10 @@ void clear_printed_files(const std::string& queue);
 // Jobs are printed after the engine has handed them over; waits until the server has none left.
 bool wait_for_idle_server();
 
-// Checks (with GoogleTest) that `printed` is one page of the size given with every mark of
-// `sent` where it was, within half a millimetre: nothing was scaled or moved.
+// Checks (with GoogleTest) that `printed` is one page of the size given with everything drawn on
+// `sent` where it was, within half a millimetre: nothing was scaled or moved. With `text_kept`, each
+// mark is also found as text in its place (a page drawn through cairo keeps no findable text).
 void expect_printed_unscaled(const std::string& sent, const std::string& printed, double width_mm,
-                             double height_mm);
+                             double height_mm, bool text_kept = true);
 
 }  // namespace vantrel::engine_test

@@ -15,6 +15,11 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kQueue = "vantrel_pdf";  // the server's default destination
+#ifdef VANTREL_ENGINE_HAS_TEST_HOOKS
+constexpr bool kEngineHasTestHooks = true;
+#else
+constexpr bool kEngineHasTestHooks = false;
+#endif
 
 std::string title_pattern(const std::string& title) {
   std::string pattern = "^";
@@ -54,9 +59,9 @@ class EngineWindows : public ::testing::Test {
     write_fixture_pdf(path, w_mm, h_mm, cheque_marks());
     return path;
   }
-  int start_engine(std::vector<std::string> args) {
+  int start_engine(std::vector<std::string> args, const std::vector<std::string>& env = {}) {
     args.insert(args.begin(), VANTREL_ENGINE_PATH);
-    return start_program(args, dir_ + "/engine.log");
+    return start_program(args, dir_ + "/engine.log", env);
   }
   std::string engine_log() {
     std::ifstream in(dir_ + "/engine.log");
@@ -98,16 +103,21 @@ TEST_F(EngineWindows, DialogPrintsThePageUnscaled) {
   struct Case {
     const char* setting;
     double width_mm, height_mm;
+    bool rendered;  // drawn page by page, as for a printer that does not take PDF
   };
   const Case table[] = {
-      {"paper=A4,portrait,noscale", 210, 297},
-      {"paper=180mm x 90mm,noscale", 180, 90},
+      {"paper=A4,portrait,noscale", 210, 297, false},
+      {"paper=180mm x 90mm,noscale", 180, 90, false},
+      {"paper=A4,portrait,noscale", 210, 297, true},
+      {"paper=180mm x 90mm,noscale", 180, 90, true},
   };
   for (const auto& c : table) {
-    SCOPED_TRACE(c.setting);
+    SCOPED_TRACE(std::string(c.setting) + (c.rendered ? ", rendered" : ", as PDF"));
+    if (c.rendered && !kEngineHasTestHooks) continue;
     clear_printed_files(kQueue);
     const std::string pdf = fixture("cheque dialog.pdf", c.width_mm, c.height_mm);
-    const int pid = start_engine({"-print-dialog", "-print-settings", c.setting, pdf});
+    const int pid = start_engine({"-print-dialog", "-print-settings", c.setting, pdf},
+                                 {std::string("VANTREL_TEST_ENGINE_RENDER=") + (c.rendered ? "1" : "0")});
     const Window window = find_window("Print cheque dialog.pdf");
     ASSERT_NE(window, 0u) << engine_log();
     press(window, "Return");  // "Print" on the default destination
@@ -115,7 +125,7 @@ TEST_F(EngineWindows, DialogPrintsThePageUnscaled) {
     ASSERT_TRUE(wait_for_idle_server());
     const auto files = printed_files(kQueue);
     ASSERT_EQ(files.size(), 1u);
-    expect_printed_unscaled(pdf, files[0], c.width_mm, c.height_mm);
+    expect_printed_unscaled(pdf, files[0], c.width_mm, c.height_mm, /*text_kept=*/!c.rendered);
   }
 }
 
