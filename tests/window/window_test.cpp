@@ -2,7 +2,9 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -65,7 +67,14 @@ class WindowTest : public ::testing::Test {
     ASSERT_TRUE(mkdtemp(pattern));
     work_ = pattern;
   }
-  void TearDown() override { fs::remove_all(work_); }
+  void TearDown() override {
+    // WebKit's helper processes outlive the application by a moment and may still be writing
+    // their caches: try again briefly rather than fail on a folder that is not empty yet.
+    std::error_code ec;
+    for (int i = 0; i < 50 && (fs::remove_all(work_, ec), fs::exists(work_)); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+  }
 
   std::map<std::string, std::optional<std::string>> env(const char* eval = nullptr) {
     std::map<std::string, std::optional<std::string>> e{
