@@ -27,6 +27,13 @@ run() {  # NAME COMMAND...: a failed benchmark leaves a note in its section and 
 
 run startup tests/support/with-xvfb.sh node bench/startup/startup.mjs \
   "$build/src/app/vantrel" "$build/bench/bench_bare_window"
+page_bench() {  # FILE: one page-side benchmark through Vitest with the benchmarks' own config
+  (cd frontend && npx vitest run --config ../bench/vitest.config.mjs --reporter=dot "$1")
+}
+run pdf page_bench pdf/compose.run.ts
+run register page_bench register/register.run.ts
+run print tests/support/with-cupsd.sh -q vantrel_bench -- \
+  node bench/print/print.mjs "$build/bench/bench_direct_print" vantrel_bench
 
 {
   echo "# Benchmark results"

@@ -187,3 +187,25 @@ describe('hand-overs between dialogs', () => {
     expect(toast()).toBe('Loaded cheque for "National Water Supply" into editor');
   });
 });
+
+describe('editor', () => {
+  it('stays in manual words mode after Clear', () => {
+    renderApp();
+    fillForm('Ceylon Electricity Board', '1500');
+    const words = screen.getByPlaceholderText('Words will generate automatically as you type...');
+    fireEvent.change(words, { target: { value: 'Typed by hand' } });
+    expect(screen.getByRole('button', { name: 'Auto' })).toBeInTheDocument();
+    fireEvent.click(screen.getByRole('button', { name: 'Clear' }));
+    expect((screen.getByPlaceholderText('Enter Payee Name...') as HTMLInputElement).value).toBe('');
+    expect((words as HTMLTextAreaElement).value).toBe('');
+    expect(screen.getByRole('button', { name: 'Auto' })).toBeInTheDocument();
+    fireEvent.change(screen.getByPlaceholderText('0.00'), { target: { value: '20' } });
+    expect((words as HTMLTextAreaElement).value).toBe('');
+  });
+
+  it('the Skip "20" box writes the calibration at once', () => {
+    renderApp();
+    fireEvent.click(screen.getByRole('checkbox', { name: /Skip "20"/ }));
+    expect(JSON.parse(localStorage.getItem('cheque_desktop_calibration')!).skipPreprintedYear).toBe(false);
+  });
+});

@@ -7,8 +7,8 @@
  */
 import { useMemo } from 'react';
 import * as store from './model';
-import type { ChequeRecord, ChequeTemplate, RecordStatus } from './model';
-import { activeTemplate as pickActiveTemplate, dueCount as countDue, isComplete, todayDate } from './model';
+import type { ChequeData, ChequeRecord, ChequeTemplate, DialogName, PrinterCalibration, RecordStatus } from './model';
+import type { CreateRequest } from './settings/settingsRules';
 import { AppHeader, PrintButton, sizeBadgeText } from './app/AppHeader';
 import { DueBanner } from './app/DueBanner';
 import { Toast } from './app/Toast';
@@ -41,16 +41,16 @@ export default function App() {
   const { state, run, toastMessage, clock } = useWorkspace();
   const { templates, calibration, chequeData, records } = state;
 
-  const activeTemplate = pickActiveTemplate(templates, state.activeTemplateId);
-  const dueCount = countDue(records, todayDate());
+  const activeTemplate = store.activeTemplate(templates, state.activeTemplateId);
+  const dueCount = store.dueCount(records, store.todayDate());
   const totalSavedCount = records.length;
-  const canPrint = isComplete(chequeData);
+  const canPrint = store.isComplete(chequeData);
 
   // Stable callbacks: `run` never changes and every operation reads the latest state.
   const on = useMemo(
     () => ({
       selectTemplate: (id: string) => run((s) => store.selectTemplate(s, id)),
-      createTemplate: (t: { name: string; bankName: string; bgImage: string }) =>
+      createTemplate: (t: CreateRequest) =>
         run((s) => store.createTemplate(s, t.name, t.bankName, t.bgImage, clock)),
       requestDeleteTemplate: (id: string) => run((s) => store.requestDeleteTemplate(s, id)),
       confirmDeleteTemplate: () => run((s) => store.confirmDeleteTemplate(s)),
@@ -58,21 +58,21 @@ export default function App() {
       dismissCannotDelete: () => run((s) => store.dismissCannotDelete(s)),
       updateTemplate: (t: ChequeTemplate) => run((s) => store.updateTemplate(s, t)),
       resetTemplate: () => run((s) => store.resetTemplate(s)),
-      setCalibration: (c: store.PrinterCalibration) => run((s) => store.setCalibration(s, c)),
-      setChequeData: (d: store.ChequeData) => run((s) => store.setChequeData(s, d)),
+      setCalibration: (c: PrinterCalibration) => run((s) => store.setCalibration(s, c)),
+      setChequeData: (d: ChequeData) => run((s) => store.setChequeData(s, d)),
       setIsManualWords: (flag: boolean) => run((s) => store.setIsManualWords(s, flag)),
       deleteSavedPayee: (payee: string) => run((s) => store.deleteSavedPayee(s, payee)),
       saveCheque: () => run((s) => store.saveCheque(s, clock)),
       // The dialog hands back the cheque it composed; the form may differ by now.
-      recordPrinted: (printed?: store.ChequeData) => run((s) => store.recordPrinted(s, printed, clock)),
+      recordPrinted: (printed?: ChequeData) => run((s) => store.recordPrinted(s, printed, clock)),
       resetForm: () => run((s) => store.resetForm(s, clock)),
       loadRecord: (r: ChequeRecord) => run((s) => store.loadRecord(s, r)),
       deleteRecord: (id: string) => run((s) => store.deleteRecord(s, id)),
       updateRecordStatus: (id: string, status: RecordStatus) => run((s) => store.updateRecordStatus(s, id, status)),
       directPrint: (r: ChequeRecord) => run((s) => store.directPrint(s, r)),
       createForDate: (date: string) => run((s) => store.createForDate(s, date)),
-      open: (dialog: store.DialogName) => run((s) => store.openDialog(s, dialog)),
-      close: (dialog: store.DialogName) => run((s) => store.closeDialog(s, dialog)),
+      open: (dialog: DialogName) => run((s) => store.openDialog(s, dialog)),
+      close: (dialog: DialogName) => run((s) => store.closeDialog(s, dialog)),
     }),
     [run, clock],
   );

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -51,7 +52,9 @@ AppContext create_context() {
   ContextJob job{ASSET_TABLE, std::nullopt, {}};
   pthread_attr_t attr;
   pthread_attr_init(&attr);
-  int rc = pthread_attr_setstacksize(&attr, kContextStack);
+  // The test hook asks for a stack no system can give, to reach the real failure path.
+  const std::size_t stack = test_hook_set("VANTREL_TEST_FAIL_THREAD") ? SIZE_MAX / 2 : kContextStack;
+  int rc = pthread_attr_setstacksize(&attr, stack);
   pthread_t thread{};
   if (rc == 0) rc = pthread_create(&thread, &attr, context_thread, &job);
   pthread_attr_destroy(&attr);

@@ -171,6 +171,8 @@ void create_main_window(Shell& shell) {
   set_icon(GTK_WINDOW(window), shell.setup.icon_png);
   gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(shell.view));
   g_signal_connect(window, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer) { gtk_main_quit(); }), nullptr);
+  // WebKit asks to close the view (an automation session ending, say): the window goes with it.
+  g_signal_connect_swapped(shell.view, "close", G_CALLBACK(gtk_widget_destroy), window);
 
   webkit_web_view_load_uri(shell.view, start_uri(w).c_str());
   gtk_widget_show_all(window);

@@ -19,7 +19,13 @@ cleanup() {
     kill "$app_pid" 2>/dev/null || true
     wait "$app_pid" 2>/dev/null || true
   fi
-  rm -rf "$home"
+  # The web view's helper processes may still write their caches for a moment after the
+  # window has gone.
+  for _ in $(seq 1 50); do
+    rm -rf "$home" 2>/dev/null && return 0
+    sleep 0.1
+  done
+  rm -rf "$home" || true
 }
 trap cleanup EXIT
 
@@ -39,6 +45,7 @@ fail() {
   exit 1
 }
 
+: >"$home/app.out"
 VANTREL_TEST_EVAL=$(cat "$here/export.js") "$app" >"$home/app.out" 2>&1 &
 app_pid=$!
 

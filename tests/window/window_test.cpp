@@ -2,7 +2,9 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -16,7 +18,15 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 const std::string kTitle = "Vantrel - Sri Lanka Cheque Printing Desktop";
-const std::string kEvalMarker = "test eval: ";
+
+// The probe's answer as JSON; a failed probe (the page went away, say) fails the test at once.
+std::optional<json> page_reply(AppProcess& app) {
+  auto line = app.wait_output("test eval");
+  if (!line) return std::nullopt;
+  EXPECT_EQ(line->rfind(": ", 0), 0u) << *line;
+  if (line->rfind(": ", 0) != 0) return std::nullopt;
+  return json::parse(line->substr(2));
+}
 
 // Runs in the page once it has loaded (test builds only): waits for the page's module script to
 // draw into #root, then reports what the page sees of its host.
@@ -32,12 +42,16 @@ await leaf.decode().catch(() => {});
 const svg = await fetch('/icon.svg');
 let notFound = null;
 try { await window.__VANTREL__.invoke('no_such_command', {}); } catch (e) { notFound = e; }
+const popup = window.open('https://example.com/', '_blank');
+location.href = 'https://example.com/';
+await new Promise((r) => setTimeout(r, 300));
 const before = localStorage.getItem('vantrel-window-test');
 localStorage.setItem('vantrel-window-test', 'kept');
 return {
   rendered, before,
   host: window.__VANTREL_HOST__,
   origin: location.origin,
+  stayed: location.href, popup: popup === null,
   moduleScripts: document.querySelectorAll('script[type=module]').length,
   leafWidth: leaf.naturalWidth,
   svgType: svg.headers.get('content-type'),
@@ -53,7 +67,14 @@ class WindowTest : public ::testing::Test {
     ASSERT_TRUE(mkdtemp(pattern));
     work_ = pattern;
   }
-  void TearDown() override { fs::remove_all(work_); }
+  void TearDown() override {
+    // WebKit's helper processes outlive the application by a moment and may still be writing
+    // their caches: try again briefly rather than fail on a folder that is not empty yet.
+    std::error_code ec;
+    for (int i = 0; i < 50 && (fs::remove_all(work_, ec), fs::exists(work_)); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+  }
 
   std::map<std::string, std::optional<std::string>> env(const char* eval = nullptr) {
     std::map<std::string, std::optional<std::string>> e{
@@ -61,6 +82,7 @@ class WindowTest : public ::testing::Test {
         {"XDG_CACHE_HOME", (work_ / "cache").string()},
         {"VANTREL_TEST_EVAL", eval ? std::optional<std::string>(eval) : std::nullopt},
         {"VANTREL_TEST_FAIL_CONTEXT", std::nullopt},
+        {"VANTREL_TEST_FAIL_THREAD", std::nullopt},
     };
     return e;
   }
@@ -85,9 +107,9 @@ TEST_F(WindowTest, OpensThePageInOneWindowAndEndsWithZeroWhenClosed) {
   EXPECT_EQ(w.x, (1920 - 1280) / 2);
   EXPECT_EQ(w.y, (1080 - 860) / 2);
 
-  auto reply = app.wait_output(kEvalMarker);
+  auto reply = page_reply(app);
   ASSERT_TRUE(reply) << app.out() << app.err();
-  json page = json::parse(*reply);
+  json page = *reply;
   EXPECT_EQ(page["rendered"], true) << page;
   EXPECT_EQ(page["host"], true);
   EXPECT_EQ(page["origin"], "vantrel://localhost");
@@ -97,10 +119,19 @@ TEST_F(WindowTest, OpensThePageInOneWindowAndEndsWithZeroWhenClosed) {
   EXPECT_EQ(page["svgOrigin"], "vantrel://localhost");
   EXPECT_EQ(page["notFound"], "Command no_such_command not found");
   EXPECT_EQ(page["viewWidth"], 1280);
+  // Nothing outside our own pages is shown, in this window or a new one.
+  EXPECT_EQ(page["stayed"], "vantrel://localhost/index.html");
+  EXPECT_EQ(page["popup"], true);
+  EXPECT_EQ(x.windows_titled(kTitle).size(), 1u);
 
   x.request_close(w.id);
   EXPECT_EQ(app.wait_exit(), 0) << app.err();
-  EXPECT_TRUE(fs::is_regular_file(log_file()));
+  // The shell's own records reach the log file through GLib's writer, one line each.
+  std::ifstream in(log_file());
+  std::string log((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_NE(log.find("][vantrel::shell][INFO] refused navigation to https://example.com/\n"), std::string::npos)
+      << log;
+  EXPECT_EQ(log.rfind('[', 0), 0u) << log;
 }
 
 TEST_F(WindowTest, LocalStorageSurvivesARestart) {
@@ -108,9 +139,9 @@ TEST_F(WindowTest, LocalStorageSurvivesARestart) {
   for (const char* expected : {"null", "\"kept\""}) {
     SCOPED_TRACE(expected);
     AppProcess app(work_, env(kProbePage));
-    auto reply = app.wait_output(kEvalMarker);
+    auto reply = page_reply(app);
     ASSERT_TRUE(reply) << app.out() << app.err();
-    EXPECT_EQ(json::parse(*reply)["before"].dump(), expected);
+    EXPECT_EQ((*reply)["before"].dump(), expected);
     auto windows = x.wait_for_windows(kTitle, 1);
     ASSERT_EQ(windows.size(), 1u);
     x.request_close(windows[0].id);
@@ -140,6 +171,8 @@ TEST_F(WindowTest, FatalStartsEndWith101AndOneLineAndNoWindow) {
   };
   auto no_prepare = [](const fs::path&) {};
   const Case cases[] = {
+      {"no context thread", {{"VANTREL_TEST_FAIL_THREAD", "1"}}, no_prepare,
+       "unable to create thread with 8MiB stack: ", false},
       {"context fails", {{"VANTREL_TEST_FAIL_CONTEXT", "1"}}, no_prepare,
        "the application context failed while it was being created", false},
       {"no display", {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}}, no_prepare,

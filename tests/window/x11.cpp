@@ -11,6 +11,9 @@ namespace vantrel::testing {
 
 X11::X11() : display_(XOpenDisplay(nullptr)) {
   if (!display_) throw std::runtime_error("no X display: run the test under tests/support/with-xvfb.sh");
+  // Windows come and go while we look at them (GTK's short-lived helpers): a window that is
+  // gone by the time we ask is simply not one of ours.
+  XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
 }
 
 X11::~X11() { XCloseDisplay(display_); }

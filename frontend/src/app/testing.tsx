@@ -50,7 +50,7 @@ export function fillForm(payee: string, amount: string) {
 const DIALOGS = ['Cheque Dimensions & Alignment', 'Print Cheque Preview', 'Cheque Register & Saved Cheques', 'Cheque Calendar'];
 
 /** The names of the four dialogs that are shown now. */
-export const openDialogs = () => DIALOGS.filter((name) => screen.queryByRole('dialog', { name: new RegExp('^' + name.replace(/[()&]/g, '.')) }));
+export const openDialogs = () => DIALOGS.filter((name) => screen.queryByRole('dialog', { name }));
 
 export function record(extra: Partial<ChequeRecord>): ChequeRecord {
   return {

@@ -1,7 +1,7 @@
 import type { ChequeData, ChequeTemplate, PrinterCalibration, PrintJob } from '../model/types';
 import { formatAmount } from '../texts/figures';
 import { applyStarProtection } from '../texts/stars';
-import { isBlankDateBox, splitDateDigits } from '../texts/dateDigits';
+import { splitDateDigits } from '../texts/dateDigits';
 import { resolveChequeLayout } from './layout';
 import { A4_HEIGHT_MM, A4_WIDTH_MM, PdfPage } from './page';
 import { leafPlacement } from './placement';
@@ -52,7 +52,7 @@ export async function composeChequePdf(
   page.setFont('Courier-Bold', date.size * s);
   splitDateDigits(data.date, layout.skipYear).forEach((box, i) => {
     // A skipped or missing digit leaves its box empty; the others keep their boxes.
-    if (isBlankDateBox(box) || box.trim() === '') return;
+    if (box.trim() === '') return;
     const centreX = date.x + h + i * date.pitch + date.pitch / 2;
     page.text(box, centreX, date.y + v + DATE_MIDDLE_MM, { align: 'center', baseline: 'middle' });
   });

@@ -245,6 +245,21 @@ describe('the four actions in the host', () => {
     expect(screen.getByRole('dialog')).toBeInTheDocument();
   });
 
+  test.each([
+    ['Print Cheque Now', 'print_pdf_direct', 'Printing failed. Please check printer connection.'],
+    ['Print Dialog', 'print_pdf_dialog', 'Failed to open preview.'],
+    ['Test Sheet', 'print_pdf_direct', 'Failed to print test sheet.'],
+    ['A4 Ruler Test', 'print_pdf_direct', 'Failed to print test sheet.'],
+  ])('%s has its own default error text', async (label, command, text) => {
+    host = installFakeHost();
+    renderDialog();
+    fireEvent.click(button(label));
+    await waitFor(() => expect(host!.of(command)).toHaveLength(1));
+    await act(async () => host!.of(command)[0].reject(undefined));
+    expect(status()).toHaveTextContent(text);
+    expect(status()).toHaveAttribute('data-state', 'error');
+  });
+
   test('with no printer chosen the working text says "printer" and the name sent is empty', async () => {
     host = installFakeHost();
     renderDialog({ calibration: { selectedPrinter: '' } });

@@ -126,15 +126,15 @@ export function PrintDialog(props: PrintDialogProps) {
     running.current += 1;
     setActionsRunning(running.current);
     const request: PrintRequest = { data, template, calibration, selectedPrinter, feedStyle, trayAlignment };
-    const spec = PRINT_ACTIONS[kind];
-    setPrintStatus({ state: 'printing', message: spec.working(request) });
+    const action = PRINT_ACTIONS[kind];
+    setPrintStatus({ state: 'printing', message: action.working(request) });
     try {
       const message = await dispatchPrint(kind, request);
       setPrintStatus({ state: 'success', message });
       // The cheque recorded is the one composed at the press, whatever the form holds by now.
       if (kind === 'printCheque') latest.current.props.onPrinted?.(request.data);
     } catch (failure) {
-      setPrintStatus({ state: 'error', message: failureText(failure, spec.error) });
+      setPrintStatus({ state: 'error', message: failureText(failure, action.error) });
     } finally {
       running.current -= 1;
       setActionsRunning(running.current);

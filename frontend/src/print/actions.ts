@@ -14,7 +14,7 @@ export interface PrintRequest {
   trayAlignment: string;
 }
 
-interface ActionSpec {
+interface PrintAction {
   command: 'print_pdf_direct' | 'print_pdf_dialog';
   compose(r: PrintRequest): Promise<PrintJob>;
   working(r: PrintRequest): string;
@@ -23,7 +23,7 @@ interface ActionSpec {
   error: string;
 }
 
-export const PRINT_ACTIONS: Record<PrintActionKind, ActionSpec> = {
+export const PRINT_ACTIONS: Record<PrintActionKind, PrintAction> = {
   printCheque: {
     command: 'print_pdf_direct',
     compose: (r) => buildChequeJob(r.data, r.template, r.calibration, r.feedStyle, r.trayAlignment),
@@ -83,17 +83,17 @@ export function failureText(failure: unknown, fallback: string): string {
 
 /** Composes the job and sends it to the host, or to a browser tab outside it. Resolves with the success text. */
 export async function dispatchPrint(kind: PrintActionKind, request: PrintRequest): Promise<string> {
-  const spec = PRINT_ACTIONS[kind];
-  const job = await spec.compose(request);
+  const action = PRINT_ACTIONS[kind];
+  const job = await action.compose(request);
   if (!isDesktopHost()) {
     openPdfInBrowser(job.bytes);
-    return spec.browser;
+    return action.browser;
   }
   // The bridge carries JSON: the bytes go as a plain array of numbers, as a typed array would not.
   const args: Record<string, unknown> = { bytes: Array.from(job.bytes) };
-  if (spec.command === 'print_pdf_direct') args.printerName = request.selectedPrinter;
+  if (action.command === 'print_pdf_direct') args.printerName = request.selectedPrinter;
   args.pageWidthMm = job.widthMm;
   args.pageHeightMm = job.heightMm;
-  const answer = await invokeNative(spec.command, args);
-  return typeof answer === 'string' && answer !== '' ? answer : spec.success;
+  const answer = await invokeNative(action.command, args);
+  return typeof answer === 'string' && answer !== '' ? answer : action.success;
 }

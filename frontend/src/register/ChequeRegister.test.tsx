@@ -139,6 +139,13 @@ describe('ChequeRegister screen', () => {
     );
   });
 
+  it('shows a stored record without an amount, payee or bank as Rs. 0.00 that adds nothing', () => {
+    const bare = { id: 'rec-bare', status: 'saved', date: '2026-12-20' } as unknown as ChequeRecord;
+    renderRegister([bare, RECORDS[0]]);
+    expect(within(rows()[0]).getByText('Rs. 0.00')).toBeInTheDocument();
+    expect(footer()).toBe('Showing 2 cheques • Total Amount: Rs. 1,000.00');
+  });
+
   it('draws no Print or Calendar View buttons without their operations', () => {
     renderRegister(RECORDS, { onDirectPrint: undefined, onOpenCalendar: undefined });
     expect(screen.queryByRole('button', { name: /Print$/ })).toBeNull();

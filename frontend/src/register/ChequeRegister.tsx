@@ -41,7 +41,7 @@ export interface ChequeRegisterProps {
   onOpenCalendar?: () => void;
 }
 
-interface TabSpec {
+interface FilterTab {
   filter: RegisterFilter;
   label: string;
   icon?: typeof Clock;
@@ -49,7 +49,7 @@ interface TabSpec {
   idle: string;
 }
 
-const TABS: readonly TabSpec[] = [
+const TABS: readonly FilterTab[] = [
   { filter: 'all', label: 'All', active: 'bg-[#155dfc] text-white', idle: 'text-gray-400' },
   { filter: 'due', label: 'Due Today', icon: TriangleAlert, active: 'bg-[#e17100] text-white', idle: 'text-[#ffb900]' },
   { filter: 'postdated', label: 'Post-Dated', icon: Clock, active: 'bg-[#4f39f6] text-white', idle: 'text-[#7c86ff]' },

@@ -22,7 +22,7 @@ const FIXTURE = [
     bankId: 'not-exported', amountInWords: 'not exported',
   }),
   rec({
-    id: 'rec-1765704000000', chequeNumber: 'A"7', date: '2026-11-30', bankName: 'BOC',
+    id: 'rec-1765704000000', chequeNumber: 'A"7', date: '2026-11-30', bankName: 'BOC\nKandy',
     payee: 'Plain', amount: 0, status: 'cleared', chequeType: 'account_payee',
     createdAt: '2026-11-30T23:59:59.999Z',
   }),
@@ -33,7 +33,7 @@ const EXPECTED =
   'rec-1765701000000,"12,34",2026-12-14,"Bank ""One"", Colombo","Line\nBreak ""Q""",12.50,saved,account_payee,2026-12-14T04:00:00.000Z\n' +
   'rec-1765702000000,-,,"Amāna Bank","ශ්‍රී ලංකා Stores",1234567.80,cancelled,not_crossed,2026-12-13T10:20:30.456Z\n' +
   'rec-1765703000000,-,2027-01-05,"Sampath","He said ""hi""\r\nthen left",0.00,printed,crossed,2026-12-12T00:00:00.000Z\n' +
-  'rec-1765704000000,"A""7",2026-11-30,"BOC","Plain",0.00,cleared,account_payee,2026-11-30T23:59:59.999Z';
+  'rec-1765704000000,"A""7",2026-11-30,"BOC\nKandy","Plain",0.00,cleared,account_payee,2026-11-30T23:59:59.999Z';
 
 describe('registerCsvText', () => {
   it('writes the exact text for the fixture, in stored order, with no final line break', () => {

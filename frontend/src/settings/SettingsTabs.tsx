@@ -94,6 +94,10 @@ export function SizeTab({ template, onChange }: EditProps) {
             onChange={(e) => onChange(withBackground(template, e.target.value))}
           >
             <option value="">{NO_PICTURE_LABEL}</option>
+            {hasPicture && !BANK_BACKGROUNDS.some((row) => row.bgImageUrl === template.bgImage) && (
+              // A picture kept from an older template: shown as chosen rather than as "None".
+              <option value={template.bgImage}>{template.bgImage}</option>
+            )}
             {BANK_BACKGROUNDS.filter((row) => row.bgImageUrl).map((row) => (
               <option key={row.id} value={row.bgImageUrl}>
                 {backgroundLabel(row)}

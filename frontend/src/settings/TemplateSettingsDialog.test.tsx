@@ -181,6 +181,15 @@ describe('size tab', () => {
     expect(inSettings().queryByRole('img', { name: STANDARD_TEMPLATE.name })).toBeNull();
   });
 
+  it('shows a stored picture outside the catalogue as the chosen entry', () => {
+    renderApp({ templates: [{ ...STANDARD_TEMPLATE, bgImage: '/old/leaf.png' }] });
+    openSettings();
+    expect((pictureList() as HTMLSelectElement).selectedOptions[0].textContent).toBe('/old/leaf.png');
+    expect(settingsDialog()).toHaveTextContent('Scanned Cheque Active');
+    choosePicture('/bank-templates/BOC.jpeg');
+    expect(within(pictureList()).queryByRole('option', { name: '/old/leaf.png' })).toBeNull();
+  });
+
   it('retries a thumbnail once without the leading slash', () => {
     const thumbnail = () => inSettings().getByRole('img', { name: STANDARD_TEMPLATE.name });
     fireEvent.error(thumbnail());

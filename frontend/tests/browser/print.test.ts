@@ -89,4 +89,9 @@ test('"Print Cheque Now" opens the PDF in a tab, and the register holds the cheq
   await expect.poll(() => register.innerText()).toContain('Sri Lanka Telecom');
   expect((await register.innerText()).toLowerCase()).toContain('printed');
   await page.screenshot({ path: join(SHOTS, 'register-after-print.png') });
+
+  // Printing again from the register brings the print dialog to the front, the register closed.
+  await register.getByRole('button', { name: 'Print', exact: true }).click();
+  await page.getByRole('dialog', { name: 'Print Cheque Preview' }).waitFor();
+  expect(await register.count()).toBe(0);
 });

@@ -133,11 +133,30 @@ describe.each([
     await expect.poll(() => settings.count()).toBe(0);
   });
 
-  test('the register opens as a centred overlay over the whole window', async () => {
-    await page.getByRole('button', { name: 'Cheques Register' }).click();
-    const overlay = page.locator('.fixed.inset-0').first();
-    const b = await box(overlay);
-    expect([b.x, b.y, b.width, b.height]).toEqual([0, 0, width, height]);
-    await page.screenshot({ path: join(SHOTS, `register-${width}x${height}.png`) });
+  test.each([
+    ['register', 'Cheque Register & Saved Cheques', async () => {
+      await page.getByRole('button', { name: /^Cheques Register/ }).click();
+    }],
+    ['calendar', 'Cheque Calendar', async () => {
+      await page.getByRole('button', { name: 'Calendar', exact: true }).click();
+    }],
+    ['print', 'Print Cheque Preview', async () => {
+      await page.getByPlaceholder('Enter Payee Name...').fill('Ceylon Electricity Board');
+      await page.getByPlaceholder('0.00').fill('1500');
+      await page.locator('header').getByRole('button', { name: 'Print Cheque' }).click();
+    }],
+  ])('the %s dialog is a centred overlay over the whole window, the only one open', async (shot, name, open) => {
+    await open();
+    const dialog = page.getByRole('dialog', { name });
+    await dialog.waitFor();
+    const b = await box(dialog);
+    expect(Math.abs(b.x + b.width / 2 - width / 2)).toBeLessThan(2);
+    expect(b.y).toBeGreaterThanOrEqual(0);
+    expect(b.y + b.height).toBeLessThanOrEqual(height);
+    expect(await isOnTop(page, dialog)).toBe(true);
+    expect(await page.getByRole('dialog').count()).toBe(1);
+    await page.screenshot({ path: join(SHOTS, `${shot}-${width}x${height}.png`) });
+    await dialog.getByRole('button', { name: 'Close', exact: true }).first().click();
+    await expect.poll(() => dialog.count()).toBe(0);
   });
 });
