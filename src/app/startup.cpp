@@ -19,7 +19,7 @@
 #include "logger.h"
 #include "shell.h"
 #include "test_hooks.h"
-#include "unavailable_bodies.h"
+#include "system_command_bodies.h"
 
 namespace vantrel {
 
@@ -100,7 +100,7 @@ void run_application() {
   setup.window = config.main_window;
   setup.assets = context.assets.get();
   // The bodies stay for the life of the process, as the handler does.
-  static UnavailableBodies bodies;
+  static printing::SystemCommandBodies bodies;
   setup.handler = make_command_handler(bodies);
   setup.data_dir = data_dir;
   setup.cache_dir = std::filesystem::path(g_get_user_cache_dir()) / config.identifier;
