@@ -137,6 +137,10 @@ TEST_F(PageBridge, UnknownCommandRejectsAsNotFound) {
   expect_rejected_with(answer("unknown"), "Command print_pdf_Direct not found");
 }
 
+TEST_F(PageBridge, CallsSentTogetherAreAnsweredInOrder) {
+  EXPECT_EQ(answer("settled"), json::parse("[0,1,2,3,4]"));
+}
+
 // A frame of another origin must never get an answer from the native side: it is not loaded at
 // all, or its message is refused.
 TEST_F(PageBridge, FramesOfOtherOriginsAreNotAnswered) {
