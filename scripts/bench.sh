@@ -23,6 +23,8 @@ export BENCH_RESULTS_DIR=$PWD/$build/bench-results
 rm -rf "$BENCH_RESULTS_DIR"
 mkdir -p "$BENCH_RESULTS_DIR"
 
+# Other work on the machine moves the figures; the results say how busy it was.
+load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 status=0
 run() {  # NAME COMMAND...: a failed benchmark leaves a note in its section and fails the script
   local name=$1; shift
@@ -54,6 +56,7 @@ run print tests/support/with-cupsd.sh -q vantrel_bench -- \
     "$(awk '/MemTotal/ {printf "%.1f GiB", $2 / 1048576}' /proc/meminfo) memory, Linux $(uname -r)," \
     "$(. /etc/os-release && echo "$PRETTY_NAME"), WebKitGTK $(pkg-config --modversion webkit2gtk-4.1)," \
     "$(chromium --version 2>/dev/null | head -1), Node.js $(node --version)."
+  echo "Load average (1, 5, 15 min) when the benchmarks began: $load_before; when they ended: $(cut -d' ' -f1-3 /proc/loadavg)."
   for name in "${all[@]}"; do
     [ -f "$BENCH_RESULTS_DIR/$name.md" ] && { echo; cat "$BENCH_RESULTS_DIR/$name.md"; }
   done

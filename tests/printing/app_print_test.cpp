@@ -58,6 +58,25 @@ TEST(AppPrint, PrintActionsOfThePageReachTheChosenQueue) {
   EXPECT_EQ(page["cheque"], printed);
   EXPECT_EQ(page["testSheet"], printed);
   EXPECT_EQ(page["ruler"], printed);
+  EXPECT_EQ(page["dialog"], json({{"state", "success"}, {"text", "Print dialog opened."}}));
+
+  // The engine's print dialog is up, titled after the file, and goes away when cancelled.
+  auto dialog_window = [] { return run("xdotool", {"search", "--name", "^Print cheque_dialog_[0-9]+\\.pdf$"}); };
+  std::string window;
+  for (int i = 0; i < 300 && window.empty(); ++i) {
+    window = dialog_window();
+    if (window.empty()) std::this_thread::sleep_for(100ms);
+  }
+  ASSERT_FALSE(window.empty()) << "no print dialog window";
+  window = window.substr(0, window.find('\n'));
+  // No window manager runs on the test display: focus the window directly, then type.
+  run("xdotool", {"windowfocus", "--sync", window, "key", "Escape"});
+  bool closed = false;
+  for (int i = 0; i < 300 && !closed; ++i) {
+    closed = dialog_window().empty();
+    if (!closed) std::this_thread::sleep_for(100ms);
+  }
+  EXPECT_TRUE(closed) << "the dialog stayed after Escape";
 
   // Three jobs, each one A4 page, all in the chosen queue.
   std::vector<fs::path> files;

@@ -51,4 +51,5 @@ return {
   cheque: await press('Print Cheque Now'),
   testSheet: await press('Test Sheet'),
   ruler: await press('A4 Ruler Test'),
+  dialog: await press('Print Dialog'),
 };
