@@ -1,8 +1,16 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every benchmark against its baseline; prints each table with its ratio
 # and writes them, with the machine they ran on, to bench/results.md. Not part of scripts/test.sh.
+#   scripts/bench.sh            every benchmark: startup pdf register print
+#   scripts/bench.sh NAME...    only those, printed but not written to bench/results.md
 set -euo pipefail
 cd "$(dirname "$0")/.."
+all=(startup pdf register print)
+chosen=("$@")
+[ ${#chosen[@]} -gt 0 ] || chosen=("${all[@]}")
+for name in "${chosen[@]}"; do
+  [[ " ${all[*]} " == *" $name "* ]] || { echo "bench.sh: no benchmark named $name (${all[*]})" >&2; exit 2; }
+done
 scripts/setup.sh
 
 build=build-bench
@@ -15,9 +23,12 @@ export BENCH_RESULTS_DIR=$PWD/$build/bench-results
 rm -rf "$BENCH_RESULTS_DIR"
 mkdir -p "$BENCH_RESULTS_DIR"
 
+# Other work on the machine moves the figures; the results say how busy it was.
+load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 status=0
 run() {  # NAME COMMAND...: a failed benchmark leaves a note in its section and fails the script
   local name=$1; shift
+  [[ " ${chosen[*]} " == *" $name "* ]] || return 0
   echo "== $name"
   if ! "$@"; then
     status=1
@@ -35,6 +46,7 @@ run register page_bench register/register.run.ts
 run print tests/support/with-cupsd.sh -q vantrel_bench -- \
   node bench/print/print.mjs "$build/bench/bench_direct_print" vantrel_bench
 
+[ $# -eq 0 ] || exit $status
 {
   echo "# Benchmark results"
   echo
@@ -44,7 +56,8 @@ run print tests/support/with-cupsd.sh -q vantrel_bench -- \
     "$(awk '/MemTotal/ {printf "%.1f GiB", $2 / 1048576}' /proc/meminfo) memory, Linux $(uname -r)," \
     "$(. /etc/os-release && echo "$PRETTY_NAME"), WebKitGTK $(pkg-config --modversion webkit2gtk-4.1)," \
     "$(chromium --version 2>/dev/null | head -1), Node.js $(node --version)."
-  for name in startup pdf register print; do
+  echo "Load average (1, 5, 15 min) when the benchmarks began: $load_before; when they ended: $(cut -d' ' -f1-3 /proc/loadavg)."
+  for name in "${all[@]}"; do
     [ -f "$BENCH_RESULTS_DIR/$name.md" ] && { echo; cat "$BENCH_RESULTS_DIR/$name.md"; }
   done
 } >bench/results.md

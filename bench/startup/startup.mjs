@@ -152,7 +152,9 @@ async function measure(mode) {
   return table(
     `${TITLE}: ${mode.label}`,
     `Application (\`vantrel\`, test-hooks build) against a bare GTK window with one WebKit view loading ` +
-      `one small page over a custom scheme; medians of ${RUNS} starts each under Xvfb, fresh data folders.`,
+      `one small page over a custom scheme; medians of ${RUNS} starts each under Xvfb, fresh data folders. ` +
+      `First drawing: from the spawn to two animation frames after the page has filled #root. Peak memory: ` +
+      `the sum of the peak RSS (VmHWM) of the UI process and every process below it (WebKit's web and network processes).`,
     [
       rowFor('start-up to first drawing', 'ms', 'firstDrawingMs', 1.3),
       rowFor('peak memory, all processes', 'MiB', 'totalMb', 1.3),

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -18,7 +19,7 @@
 #include "logger.h"
 #include "shell.h"
 #include "test_hooks.h"
-#include "unavailable_bodies.h"
+#include "system_command_bodies.h"
 
 namespace vantrel {
 
@@ -51,7 +52,9 @@ AppContext create_context() {
   ContextJob job{ASSET_TABLE, std::nullopt, {}};
   pthread_attr_t attr;
   pthread_attr_init(&attr);
-  int rc = pthread_attr_setstacksize(&attr, kContextStack);
+  // The test hook asks for a stack no system can give, to reach the real failure path.
+  const std::size_t stack = test_hook_set("VANTREL_TEST_FAIL_THREAD") ? SIZE_MAX / 2 : kContextStack;
+  int rc = pthread_attr_setstacksize(&attr, stack);
   pthread_t thread{};
   if (rc == 0) rc = pthread_create(&thread, &attr, context_thread, &job);
   pthread_attr_destroy(&attr);
@@ -97,7 +100,7 @@ void run_application() {
   setup.window = config.main_window;
   setup.assets = context.assets.get();
   // The bodies stay for the life of the process, as the handler does.
-  static UnavailableBodies bodies;
+  static printing::SystemCommandBodies bodies;
   setup.handler = make_command_handler(bodies);
   setup.data_dir = data_dir;
   setup.cache_dir = std::filesystem::path(g_get_user_cache_dir()) / config.identifier;

@@ -1,6 +1,7 @@
 #pragma once
 // Test-only switches, read from the environment only in builds made with VANTREL_TEST_HOOKS.
 // A release build reads none of them:
+//   VANTREL_TEST_FAIL_THREAD=1    the context thread cannot be started
 //   VANTREL_TEST_FAIL_CONTEXT=1   building the application context fails
 //   VANTREL_TEST_AUTOMATION=1     WebKit automation (WebDriver) may control the main view
 //   VANTREL_TEST_EVAL=<js>        body of an async function run in the page once it has loaded;

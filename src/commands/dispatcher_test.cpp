@@ -11,10 +11,10 @@ namespace {
 
 struct BodyCall {
   std::string body;
-  std::vector<std::uint8_t> bytes;
-  std::optional<std::string> printer;
-  std::optional<double> width;
-  std::optional<double> height;
+  std::vector<std::uint8_t> bytes = {};
+  std::optional<std::string> printer = {};
+  std::optional<double> width = {};
+  std::optional<double> height = {};
   bool operator==(const BodyCall&) const = default;
 };
 

@@ -41,7 +41,11 @@ SubmitResult submit_to_cups(const std::optional<std::string>& printer, const std
   if (!http) return {kExitNoDestination, "cannot reach the print server " + std::string(cupsServer())};
   httpSetTimeout(http.get(), kIoTimeoutSeconds, give_up, nullptr);
 
-  cups_dest_t* dest = cupsGetNamedDest(http.get(), printer ? printer->c_str() : nullptr, nullptr);
+  const auto destination = printer ? std::optional(split_destination(*printer)) : std::nullopt;
+  cups_dest_t* dest =
+      destination ? cupsGetNamedDest(http.get(), destination->queue.c_str(),
+                                     destination->instance ? destination->instance->c_str() : nullptr)
+                  : cupsGetNamedDest(http.get(), nullptr, nullptr);
   if (!dest) {
     return {kExitNoDestination, printer ? "unknown printer " + *printer : std::string("no default printer")};
   }

@@ -47,6 +47,12 @@ std::optional<Paper> parse_paper_setting(const std::string& setting) {
   return paper;
 }
 
+Destination split_destination(const std::string& name) {
+  const auto slash = name.find('/');
+  if (slash == std::string::npos) return {name, std::nullopt};
+  return {name.substr(0, slash), name.substr(slash + 1)};
+}
+
 std::vector<std::pair<std::string, std::string>> cups_job_options(const Paper& paper) {
   const std::string media = paper.a4 ? "iso_a4_210x297mm"
                                      : "Custom." + std::to_string(paper.width_mm) + "x" +

@@ -50,6 +50,15 @@ std::variant<EngineRequest, UsageError> parse_engine_args(const std::vector<std:
 // "paper=A4,portrait,noscale" or "paper={w}mm x {h}mm,noscale"; none for anything else.
 std::optional<Paper> parse_paper_setting(const std::string& setting);
 
+// A destination as the printer listing names it: "queue" or "queue/instance" (queue names
+// cannot hold a '/').
+struct Destination {
+  std::string queue;
+  std::optional<std::string> instance;
+  bool operator==(const Destination&) const = default;
+};
+Destination split_destination(const std::string& name);
+
 // The job options that make CUPS print the page at 100 % on paper of that size, portrait.
 std::vector<std::pair<std::string, std::string>> cups_job_options(const Paper& paper);
 

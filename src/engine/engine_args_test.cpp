@@ -44,6 +44,23 @@ TEST(CupsJobOptions, PrintPortraitAtFullSizeOnTheNamedMedia) {
   EXPECT_EQ(cups_job_options(Paper{180, 90, false})[0], (std::pair<std::string, std::string>{"media", "Custom.180x90mm"}));
 }
 
+TEST(SplitDestination, SeparatesAnInstanceFromItsQueue) {
+  struct Case {
+    const char* name;
+    Destination destination;
+  };
+  const Case table[] = {
+      {"Office_Laser", {"Office_Laser", std::nullopt}},
+      {"Office_Laser/duplex", {"Office_Laser", "duplex"}},
+      {"Office_Laser/", {"Office_Laser", ""}},
+      {"q/a/b", {"q", "a/b"}},
+  };
+  for (const auto& c : table) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(split_destination(c.name), c.destination);
+  }
+}
+
 TEST(ParseEngineArgs, ReadsEachCommandLine) {
   const std::string a4 = "paper=A4,portrait,noscale";
   struct Case {

@@ -248,6 +248,22 @@ TEST_F(Machine, FileErrorsStartNothing) {
   EXPECT_TRUE(runs("viewer").empty());
 }
 
+TEST_F(Machine, PrivateFolderOfAnotherOwnerIsRefusedBeforeAnythingIsWritten) {
+  fs::path runtime = scratch.path() / "runtime";
+  fs::create_directories(runtime / "vantrel");
+  fs::permissions(runtime / "vantrel", fs::perms::owner_all);
+  ASSERT_EQ(chown((runtime / "vantrel").c_str(), 4242, 4242), 0);
+  setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+  SystemCommandBodies b(system_printing_setup());  // the folder is looked up at each command
+  EXPECT_EQ(b.print_pdf_direct(pdf(), std::nullopt, 210, 297),
+            BodyResult::failure("Failed to create temporary print file: Permission denied (os error 13)"));
+  EXPECT_EQ(b.open_pdf_preview(pdf()),
+            BodyResult::failure("Failed to create temporary preview file: Permission denied (os error 13)"));
+  unsetenv("XDG_RUNTIME_DIR");
+  EXPECT_TRUE(fs::is_empty(runtime / "vantrel"));
+  EXPECT_TRUE(runs("viewer").empty());
+}
+
 // --- print_pdf_dialog and open_pdf_preview ------------------------------------------------------
 
 TEST_F(Machine, DialogStartsTheEngineWithItsPaperSetting) {

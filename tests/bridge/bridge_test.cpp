@@ -17,8 +17,6 @@
 #include <string>
 #include <vector>
 
-#include "unavailable_bodies.h"
-
 extern char** environ;
 
 namespace vantrel {
@@ -47,6 +45,10 @@ json run_page_script(const std::string& script, std::string& log) {
   env.push_back("XDG_DATA_HOME=" + (home / "data").string());
   env.push_back("XDG_CACHE_HOME=" + (home / "cache").string());
   env.push_back("VANTREL_TEST_EVAL=" + script);
+  // No CUPS server to ask, and a temp folder that cannot be made: the answers do not depend on the machine.
+  env.push_back("CUPS_SERVER=" + (home / "no-cups.sock").string());
+  std::ofstream(home / "not-a-folder") << "x";
+  env.push_back("XDG_RUNTIME_DIR=" + (home / "not-a-folder").string());
   std::vector<char*> envp;
   for (auto& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
@@ -128,11 +130,15 @@ TEST_F(PageBridge, ErrorsRejectWithThePlainString) {
   expect_rejected_with(answer("rawBytes"),
                        "invalid args `bytes` for command `print_pdf_dialog`: command print_pdf_dialog expected a "
                        "value for key bytes but the IPC call used a bytes payload");
-  expect_rejected_with(answer("bodyError"), UnavailableBodies::kText);
+  expect_rejected_with(answer("bodyError"), "Failed to create temporary preview file: Not a directory (os error 20)");
 }
 
 TEST_F(PageBridge, UnknownCommandRejectsAsNotFound) {
   expect_rejected_with(answer("unknown"), "Command print_pdf_Direct not found");
+}
+
+TEST_F(PageBridge, CallsSentTogetherAreAnsweredInOrder) {
+  EXPECT_EQ(answer("settled"), json::parse("[0,1,2,3,4]"));
 }
 
 // A frame of another origin must never get an answer from the native side: it is not loaded at

@@ -27,7 +27,18 @@ const frameScript = `<script>
     .then((v) => parent.postMessage('answered ' + v, '*'), (e) => parent.postMessage('refused ' + e, '*'));
 </script>`;
 
+// Calls sent together are answered one at a time, in the order they were sent.
+const settled = [];
+await Promise.all([
+  call('get_system_printers', {}),
+  call('print_pdf_direct', {}),
+  call('no_such_command', {}),
+  call('open_pdf_preview', { bytes: [] }),
+  call('get_system_printers', {}),
+].map((p, i) => p.then(() => settled.push(i))));
+
 return {
+  settled,
   host: window.__VANTREL_HOST__ === true,
   origin: location.origin,
   printers: await call('get_system_printers', {}),

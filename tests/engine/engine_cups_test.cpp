@@ -45,12 +45,18 @@ TEST_F(EngineCups, PrintsThePageUnscaledOnNamedAndDefaultDestinations) {
     const char* label;
     std::vector<std::string> args;  // the PDF path follows
     double width_mm, height_mm;     // of the page sent and of the paper asked for
+    std::vector<std::string> env = {};
   };
+  // An instance of the queue, as the printer listing names it ("queue/instance").
+  fs::create_directories(dir_ + "/home/.cups");
+  std::ofstream(dir_ + "/home/.cups/lpoptions") << "Dest " << kQueue << "/unscaled\n";
   const Case table[] = {
       {"named", {"-print-to", kQueue, "-silent", "-print-settings", kA4}, 210, 297},
       {"default", {"-print-to-default", "-silent", "-print-settings", kA4}, 210, 297},
       {"no settings", {"-print-to-default", "-silent"}, 210, 297},
       {"leaf-sized paper", {"-print-to", kQueue, "-silent", "-print-settings", "paper=180mm x 90mm,noscale"}, 180, 90},
+      {"instance", {"-print-to", std::string(kQueue) + "/unscaled", "-silent", "-print-settings", kA4}, 210, 297,
+       {"HOME=" + dir_ + "/home"}},
   };
   for (const auto& c : table) {
     SCOPED_TRACE(c.label);
@@ -59,7 +65,7 @@ TEST_F(EngineCups, PrintsThePageUnscaledOnNamedAndDefaultDestinations) {
     auto argv = c.args;
     argv.insert(argv.begin(), VANTREL_ENGINE_PATH);
     argv.push_back(input);
-    const auto run = run_program(argv);
+    const auto run = run_program(argv, c.env);
     ASSERT_EQ(run.exit_code, 0) << run.output;
     ASSERT_TRUE(wait_for_idle_server());
 

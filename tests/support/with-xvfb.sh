@@ -2,7 +2,9 @@
 # Runs a command on a private Xvfb display and stops the server afterwards.
 #   tests/support/with-xvfb.sh COMMAND [ARGS...]
 # The server picks a free display itself (-displayfd); DISPLAY is set for the command and
-# WAYLAND_DISPLAY cleared, so GTK uses this server. The command's exit status is returned.
+# WAYLAND_DISPLAY cleared, so GTK uses this server. Mesa's shader cache is off: WebKit's helper
+# processes would otherwise still be writing it into a test's scratch folder after the
+# application has ended. The command's exit status is returned.
 set -euo pipefail
 [ $# -gt 0 ] || { echo "usage: $0 COMMAND [ARGS...]" >&2; exit 2; }
 
@@ -30,5 +32,5 @@ if ! read -r -t 30 display <"$work/displayfd" || [ -z "$display" ]; then
 fi
 
 status=0
-env -u WAYLAND_DISPLAY DISPLAY=":$display" GDK_BACKEND=x11 "$@" || status=$?
+env -u WAYLAND_DISPLAY DISPLAY=":$display" GDK_BACKEND=x11 MESA_SHADER_CACHE_DISABLE=true "$@" || status=$?
 exit $status

@@ -82,6 +82,7 @@ class WindowTest : public ::testing::Test {
         {"XDG_CACHE_HOME", (work_ / "cache").string()},
         {"VANTREL_TEST_EVAL", eval ? std::optional<std::string>(eval) : std::nullopt},
         {"VANTREL_TEST_FAIL_CONTEXT", std::nullopt},
+        {"VANTREL_TEST_FAIL_THREAD", std::nullopt},
     };
     return e;
   }
@@ -170,6 +171,8 @@ TEST_F(WindowTest, FatalStartsEndWith101AndOneLineAndNoWindow) {
   };
   auto no_prepare = [](const fs::path&) {};
   const Case cases[] = {
+      {"no context thread", {{"VANTREL_TEST_FAIL_THREAD", "1"}}, no_prepare,
+       "unable to create thread with 8MiB stack: ", false},
       {"context fails", {{"VANTREL_TEST_FAIL_CONTEXT", "1"}}, no_prepare,
        "the application context failed while it was being created", false},
       {"no display", {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}}, no_prepare,

@@ -155,6 +155,25 @@ describe('printers and choices', () => {
     expect(onChangeCalibration).toHaveBeenLastCalledWith(expect.objectContaining({ selectedPrinter: 'HP', feedStyle: 'horizontal' }));
   });
 
+  // The answer and the click land before the dialog is drawn again: the click must meet the answer's selection.
+  test.each<[string, () => void, (host: FakeHost, calls: ReturnType<typeof vi.fn>) => void]>([
+    ['a tray chosen', () => fireEvent.click(button('Right')), (_host, calls) =>
+      expect(calls).toHaveBeenLastCalledWith(expect.objectContaining({ selectedPrinter: 'HP', trayAlignment: 'right' }))],
+    ['"Print Cheque Now" pressed', () => fireEvent.click(button('Print Cheque Now')), (h) =>
+      expect(h.of('print_pdf_direct')[0].args.printerName).toBe('HP')],
+  ])('%s just after the list replaced a missing printer uses the new one', async (_name, click, check) => {
+    host = installFakeHost();
+    const { onChangeCalibration } = renderDialog({ calibration: { selectedPrinter: 'Gone' } });
+    await waitFor(() => expect(host!.calls).toHaveLength(1));
+    await act(async () => {
+      host!.calls[0].resolve(['HP', 'Canon']);
+      await new Promise((r) => setTimeout(r, 0));
+      click();
+    });
+    await waitFor(() => expect(screen.getByRole('combobox')).toHaveValue('HP'));
+    await waitFor(() => check(host!, onChangeCalibration));
+  });
+
   test('every opening loads again and clears the status line; refresh loads too', async () => {
     host = installFakeHost();
     const dialog = renderDialog();

@@ -112,8 +112,14 @@ export function PrintDialog(props: PrintDialogProps) {
     // Only an opening loads; the other values are read through `latest`.
   }, [isOpen]);
 
+  // Choices are read through `latest`: a printer answer may have changed the selection since the last drawing.
+  const heldChoices = () => {
+    const { selectedPrinter: printer, feedStyle: feed, trayAlignment: tray } = latest.current;
+    return { selectedPrinter: printer, feedStyle: feed, trayAlignment: tray };
+  };
+
   const choose = (change: Partial<{ selectedPrinter: string; feedStyle: DialogFeed; trayAlignment: Tray }>) => {
-    const next = { selectedPrinter, feedStyle, trayAlignment, ...change };
+    const next = { ...heldChoices(), ...change };
     setSelectedPrinter(next.selectedPrinter);
     setFeedStyle(next.feedStyle);
     setTrayAlignment(next.trayAlignment);
@@ -125,7 +131,7 @@ export function PrintDialog(props: PrintDialogProps) {
     if (running.current > 0) return;
     running.current += 1;
     setActionsRunning(running.current);
-    const request: PrintRequest = { data, template, calibration, selectedPrinter, feedStyle, trayAlignment };
+    const request: PrintRequest = { data, template, calibration, ...heldChoices() };
     const action = PRINT_ACTIONS[kind];
     setPrintStatus({ state: 'printing', message: action.working(request) });
     try {

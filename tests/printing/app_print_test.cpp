@@ -1,0 +1,107 @@
+// The desktop window end to end on a private CUPS server and display: the page's print dialog
+// lists the server's queues, and its print actions come out of the chosen queue as A4 pages.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+#include "app_process.h"
+#include "process.h"
+#include "test_scratch.h"
+
+namespace vantrel {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+using namespace std::chrono_literals;
+
+std::string read_file(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+std::string run(const std::string& program, std::vector<std::string> args) {
+  auto r = os::run_and_capture({program, std::move(args)}, 60s);
+  EXPECT_TRUE(r.ok()) << program;
+  return r.ok() ? r.value().out : "";
+}
+
+TEST(AppPrint, PrintActionsOfThePageReachTheChosenQueue) {
+  ASSERT_NE(std::getenv("VANTREL_CUPS_PDF_OUT"), nullptr) << "run under tests/support/with-cupsd.sh";
+  ::vantrel::testing::ScratchDir work;
+  const fs::path queue = fs::path(std::getenv("VANTREL_CUPS_PDF_OUT")) / "vantrel_cheque";
+  fs::create_directories(work.path() / "runtime");
+
+  ::vantrel::testing::AppProcess app(work.path(), {
+      {"HOME", work.str()},
+      {"XDG_DATA_HOME", work.str() + "/data"},
+      {"XDG_CACHE_HOME", work.str() + "/cache"},
+      {"XDG_RUNTIME_DIR", work.str() + "/runtime"},
+      {"VANTREL_TEST_EVAL", read_file(VANTREL_PAGE_SCRIPT)},
+      {"VANTREL_TEST_FAIL_CONTEXT", std::nullopt},
+  });
+  // "test eval: {answer}", or "test eval failed: why".
+  auto reply = app.wait_output("test eval", 180);
+  ASSERT_TRUE(reply) << app.out() << app.err();
+  ASSERT_EQ(reply->rfind(": ", 0), 0u) << *reply << app.err();
+  json page = json::parse(reply->substr(2), nullptr, false);
+  ASSERT_TRUE(page.is_object()) << *reply;
+
+  // The server's queues, as lpstat gives them; the default is another queue than the one chosen.
+  EXPECT_EQ(page["printers"], json({"vantrel_cheque", "Zeta_PDF"}));
+  const json printed = {{"state", "success"}, {"text", "Cheque sent directly to printer successfully."}};
+  EXPECT_EQ(page["cheque"], printed);
+  EXPECT_EQ(page["testSheet"], printed);
+  EXPECT_EQ(page["ruler"], printed);
+  EXPECT_EQ(page["dialog"], json({{"state", "success"}, {"text", "Print dialog opened."}}));
+
+  // The engine's print dialog is up, titled after the file, and goes away when cancelled.
+  auto dialog_window = [] { return run("xdotool", {"search", "--name", "^Print cheque_dialog_[0-9]+\\.pdf$"}); };
+  std::string window;
+  for (int i = 0; i < 300 && window.empty(); ++i) {
+    window = dialog_window();
+    if (window.empty()) std::this_thread::sleep_for(100ms);
+  }
+  ASSERT_FALSE(window.empty()) << "no print dialog window";
+  window = window.substr(0, window.find('\n'));
+  // No window manager runs on the test display: focus the window directly, then type.
+  run("xdotool", {"windowfocus", "--sync", window, "key", "Escape"});
+  bool closed = false;
+  for (int i = 0; i < 300 && !closed; ++i) {
+    closed = dialog_window().empty();
+    if (!closed) std::this_thread::sleep_for(100ms);
+  }
+  EXPECT_TRUE(closed) << "the dialog stayed after Escape";
+
+  // Three jobs, each one A4 page, all in the chosen queue.
+  std::vector<fs::path> files;
+  for (int i = 0; i < 600; ++i) {
+    files.assign(fs::directory_iterator(queue), fs::directory_iterator{});
+    if (files.size() >= 3 && run("lpstat", {"-o"}).empty()) break;
+    std::this_thread::sleep_for(100ms);
+  }
+  ASSERT_EQ(files.size(), 3u);
+  for (const auto& f : files) {
+    std::string info = run("pdfinfo", {f.string()});
+    EXPECT_TRUE(std::regex_search(info, std::regex(R"(Pages:\s+1\n)"))) << info;
+    std::smatch size;
+    ASSERT_TRUE(std::regex_search(info, size, std::regex(R"(Page size:\s+([0-9.]+) x ([0-9.]+) pts)"))) << info;
+    EXPECT_NEAR(std::stod(size[1]) * 25.4 / 72, 210, 0.5) << info;
+    EXPECT_NEAR(std::stod(size[2]) * 25.4 / 72, 297, 0.5) << info;
+  }
+  EXPECT_TRUE(fs::is_empty(fs::path(std::getenv("VANTREL_CUPS_PDF_OUT")) / "Zeta_PDF"));
+  // The print files and the engine sit in the private folder.
+  int jobs = 0;
+  for (const auto& e : fs::directory_iterator(work.path() / "runtime" / "vantrel"))
+    jobs += e.path().filename().string().rfind("cheque_job_", 0) == 0;
+  EXPECT_EQ(jobs, 3);
+  EXPECT_TRUE(fs::exists(work.path() / "runtime" / "vantrel" / "Vantrel_PrinterEngine.exe"));
+}
+
+}  // namespace
+}  // namespace vantrel
