@@ -142,9 +142,12 @@ describe.each([
     await page.screenshot({ path: join(SHOTS, `create-${width}x${height}.png`) });
     await page.getByRole('button', { name: 'Create Template' }).click();
 
-    // The toast of the creation shows above the settings.
+    // The toast of the creation shows above the settings. Presses pass through it, so hit
+    // testing skips it; it is made a target for the check of what is drawn on top.
     const toast = page.getByRole('status').filter({ hasText: 'Created template "Bank of Ceylon (BOC)"' });
+    await toast.evaluate((el) => ((el as HTMLElement).style.pointerEvents = 'auto'));
     expect(await isOnTop(page, toast)).toBe(true);
+    await toast.evaluate((el) => ((el as HTMLElement).style.pointerEvents = ''));
 
     await page.getByRole('button', { name: 'Delete Template' }).click();
     const confirm = page.getByRole('alertdialog', { name: 'Delete Template' });
