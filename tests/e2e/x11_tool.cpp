@@ -1,0 +1,56 @@
+// What the end-to-end stories need of the X server besides WebDriver:
+//   x11_tool close TITLE SECONDS      asks the window titled TITLE to close, as its close button
+//                                     does (WM_DELETE_WINDOW); exit 1 when no such window shows
+//   x11_tool maps -- COMMAND [ARGS]   runs COMMAND, then prints "maps=N exit=C": the top-level
+//                                     windows mapped while it ran and its exit status
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "x11.h"
+
+using vantrel::testing::X11;
+
+namespace {
+
+int close_window(const std::string& title, int seconds) {
+  X11 x;
+  auto found = x.wait_for_windows(title, 1, seconds);
+  if (found.empty()) {
+    std::fprintf(stderr, "x11_tool: no window titled \"%s\"\n", title.c_str());
+    return 1;
+  }
+  for (const auto& w : found) x.request_close(w.id);
+  return 0;
+}
+
+int count_maps(char** command) {
+  X11 x;
+  x.watch_maps();
+  pid_t child = fork();
+  if (child < 0) return 2;
+  if (child == 0) {
+    execvp(command[0], command);
+    std::fprintf(stderr, "x11_tool: cannot run %s: %s\n", command[0], std::strerror(errno));
+    _exit(127);
+  }
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  int code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  std::printf("maps=%d exit=%d\n", x.maps_seen(), code);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 4 && std::strcmp(argv[1], "close") == 0) return close_window(argv[2], std::atoi(argv[3]));
+  if (argc >= 4 && std::strcmp(argv[1], "maps") == 0 && std::strcmp(argv[2], "--") == 0) return count_maps(argv + 3);
+  std::fprintf(stderr, "usage: x11_tool close TITLE SECONDS | x11_tool maps -- COMMAND [ARGS...]\n");
+  return 2;
+}
