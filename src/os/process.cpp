@@ -170,7 +170,7 @@ Result<Finished> run_and_capture(const Command& command, std::optional<std::chro
   }
   if (!in_time) {
     f.timed_out = true;
-    kill(-pid, SIGKILL);  // the whole group: a script's children would hold nothing open for long
+    kill(-pid, SIGKILL);  // the whole group, so the children of a script do not live on either
     kill(pid, SIGKILL);
   }
   if (wait_for(pid, &status) < 0) return Result<Finished>::failure(errno);

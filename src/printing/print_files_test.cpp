@@ -157,6 +157,18 @@ TEST_F(TempPdf, CreateErrorsNameTheStepAndTheSystemError) {
   }
 }
 
+TEST_F(TempPdf, NeverWritesThroughALink) {
+  // Links under every name of the coming seconds: whichever the call takes is one of them.
+  std::string target = scratch.str() + "/target";
+  std::ofstream(target) << "untouched";
+  Millis now = timestamp_millis();
+  for (Millis t = now; t < now + 3000; ++t)
+    fs::create_symlink(target, folder + "cheque_job_" + to_decimal(t) + ".pdf");
+  BodyResult r = write_temp_pdf(folder, kJobPrefix, bytes_of("x"), kPrintTexts);
+  EXPECT_EQ(r, BodyResult::failure("Failed to create temporary print file: Too many levels of symbolic links (os error 40)"));
+  EXPECT_EQ(read_file(target), "untouched");
+}
+
 // A descriptor whose writes and flushes behave as each case says.
 struct FakeIo {
   static inline std::vector<ssize_t> writes;  // per call: -errno, 0, or the most bytes to take

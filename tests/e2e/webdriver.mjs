@@ -75,13 +75,6 @@ export class Session {
     return this.cmd('POST', '/execute/sync', { script, args: args.map(wrapElement) });
   }
 
-  /** Runs `body` as an async function's body; its resolved value is returned. */
-  executeAsync(body, ...args) {
-    const script = `const done = arguments[arguments.length - 1];
-      (async (...a) => { ${body} })(...Array.from(arguments).slice(0, -1)).then(done, (e) => done({ scriptError: String(e) }));`;
-    return this.cmd('POST', '/execute/async', { script, args: args.map(wrapElement) });
-  }
-
   async findAll(css, from) {
     const path = from ? `/element/${from.id}/elements` : '/elements';
     const found = await this.cmd('POST', path, { using: 'css selector', value: css });
@@ -128,12 +121,6 @@ export class Element {
   click() {
     return this.cmd('POST', '/click', {});
   }
-  sendKeys(text) {
-    return this.cmd('POST', '/value', { text });
-  }
-  clear() {
-    return this.cmd('POST', '/clear', {});
-  }
   /** The element's rendered text (WebKit's own text command misses some visible text). */
   text() {
     return this.session.execute('return arguments[0].innerText;', this);
@@ -146,9 +133,6 @@ export class Element {
   }
   attribute(name) {
     return this.cmd('GET', `/attribute/${name}`);
-  }
-  enabled() {
-    return this.cmd('GET', '/enabled');
   }
   find(css) {
     return this.session.findAll(css, this).then(firstShown);

@@ -131,7 +131,7 @@ export async function noToast(s) {
 
 /** "Print Cheque Now" and the status line it ends with: { state, message }. */
 export async function printChequeNow(s, ms = 120_000) {
-  // Pressed at once: a toast still showing must not take the press.
+  await noToast(s);
   await (await s.byText('button', 'Print Cheque Now')).click();
   return waitFor('the print to finish', async () => {
     const [line] = await s.findAll('[role=dialog] [role=status]');
