@@ -148,8 +148,8 @@ export function ChequeRegister(props: ChequeRegisterProps) {
           </div>
         )}
 
-        <div className="flex flex-wrap items-center justify-between gap-3 bg-[#1c1c22] px-5 py-3">
-          <div role="group" aria-label="Filter" className="flex rounded-lg border border-[#383844] bg-[#18181c] p-0.5">
+        <div className="flex items-center justify-between gap-3 bg-[#1c1c22] px-5 py-3">
+          <div role="group" aria-label="Filter" className="flex shrink-0 rounded-lg border border-[#383844] bg-[#18181c] p-0.5">
             {TABS.map((tab) => {
               const Icon = tab.icon;
               const isActive = filter === tab.filter;
@@ -159,7 +159,7 @@ export function ChequeRegister(props: ChequeRegisterProps) {
                   type="button"
                   aria-pressed={isActive}
                   onClick={() => setFilter(tab.filter)}
-                  className={`flex items-center gap-1 rounded-md px-3 py-1 text-xs font-bold ${isActive ? tab.active : tab.idle}`}
+                  className={`flex items-center gap-1 whitespace-nowrap rounded-md px-3 py-1 text-xs font-bold ${isActive ? tab.active : tab.idle}`}
                 >
                   {Icon && <Icon className="h-3.5 w-3.5" aria-hidden />}
                   {tab.label} ({counts[tab.filter]})
@@ -167,8 +167,9 @@ export function ChequeRegister(props: ChequeRegisterProps) {
               );
             })}
           </div>
-          <div className="flex items-center gap-3">
-            <label className="flex items-center gap-2 text-xs text-gray-400">
+          {/* On the narrowest window the search box gives way, so sort and search stay at the right. */}
+          <div className="flex min-w-0 items-center gap-3">
+            <label className="flex shrink-0 items-center gap-2 whitespace-nowrap text-xs text-gray-400">
               Sort:
               <select
                 value={sortValue(sort)}
@@ -182,7 +183,7 @@ export function ChequeRegister(props: ChequeRegisterProps) {
                 ))}
               </select>
             </label>
-            <div className="relative w-72 max-w-[20rem]">
+            <div className="relative w-72 min-w-[8rem] max-w-[20rem] shrink">
               <Search className="pointer-events-none absolute left-2 top-1/2 h-4 w-4 -translate-y-1/2 text-gray-500" aria-hidden />
               <input
                 type="text"

@@ -162,6 +162,27 @@ describe.each([
     await expect.poll(() => settings.count()).toBe(0);
   });
 
+  test('the register keeps its filter tabs at the left and sort and search at the right, on one line', async () => {
+    await page.getByRole('button', { name: /^Cheques Register/ }).click();
+    const dialog = page.getByRole('dialog', { name: 'Cheque Register & Saved Cheques' });
+    try {
+      const tabs = await box(dialog.getByRole('group', { name: 'Filter' }));
+      const sort = await box(dialog.getByRole('combobox'));
+      const search = await box(dialog.getByPlaceholder('Search payee, bank, cheque #...'));
+      const panel = await box(dialog);
+      expect(sort.x).toBeGreaterThan(tabs.x + tabs.width);
+      expect(search.x).toBeGreaterThan(sort.x + sort.width);
+      for (const control of [sort, search]) {
+        expect(Math.abs(control.y + control.height / 2 - (tabs.y + tabs.height / 2))).toBeLessThan(3);
+      }
+      expect(search.width).toBeLessThanOrEqual(320);
+      expect(panel.x + panel.width - (search.x + search.width)).toBeLessThan(40);
+    } finally {
+      await dialog.getByRole('button', { name: 'Close Register' }).click();
+      await expect.poll(() => dialog.count()).toBe(0);
+    }
+  });
+
   test.each([
     ['register', 'Cheque Register & Saved Cheques', async () => {
       await page.getByRole('button', { name: /^Cheques Register/ }).click();
