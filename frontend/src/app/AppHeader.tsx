@@ -15,7 +15,7 @@ export interface AppHeaderProps {
 }
 
 const toolButton =
-  'flex items-center gap-1.5 rounded-md border border-[#444452] bg-[#18181c] px-3 py-1.5 text-xs font-bold text-white hover:bg-[#2a2a33]';
+  'flex shrink-0 items-center gap-1.5 whitespace-nowrap rounded-md border border-[#444452] bg-[#18181c] px-3 py-1.5 text-xs font-bold text-white hover:bg-[#2a2a33]';
 
 export const sizeBadgeText = (t: ChequeTemplate) => `${t.width} × ${t.height} mm`;
 
@@ -25,7 +25,7 @@ export function PrintButton({ canPrint, onClick, className = '' }: { canPrint: b
       type="button"
       disabled={!canPrint}
       onClick={onClick}
-      className={`flex items-center gap-1.5 rounded-md px-3.5 py-1.5 text-xs font-bold ${
+      className={`flex shrink-0 items-center gap-1.5 whitespace-nowrap rounded-md px-3.5 py-1.5 text-xs font-bold ${
         canPrint
           ? 'bg-blue-600 text-white hover:bg-blue-500 active:bg-blue-700'
           : 'cursor-not-allowed bg-[#383844] text-gray-400'
@@ -59,14 +59,14 @@ export function AppHeader(props: AppHeaderProps) {
   const { activeTemplate } = props;
   return (
     <header className="flex shrink-0 items-center justify-between gap-4 border-b border-[#383844] bg-[#26262e] px-5 py-3">
-      <div className="flex min-w-0 items-center gap-3">
+      <div className="flex shrink-0 items-center gap-3">
         <img src="/icon.png" alt="Vantrel" className="h-8 w-8 rounded-lg object-contain shadow-md shadow-blue-500/30" />
         <span className="text-sm font-black tracking-tight text-white">Vantrel</span>
         <span className="whitespace-nowrap rounded border border-blue-500/50 bg-blue-500/15 px-2 py-0.5 font-mono text-[11px] font-bold text-white">
           {sizeBadgeText(activeTemplate)}
         </span>
       </div>
-      <div className="flex items-center gap-2.5">
+      <div className="flex min-w-0 items-center justify-end gap-2.5">
         <button type="button" className={toolButton} title="Open Cheque Register & View Saved Cheques" onClick={props.onOpenRecords}>
           <BookOpen size={14} className="text-blue-400" />
           Cheques Register
@@ -76,10 +76,10 @@ export function AppHeader(props: AppHeaderProps) {
           <Calendar size={14} className="text-blue-400" />
           Calendar
         </button>
-        <label className="flex items-center gap-2 rounded-md border border-[#444452] bg-[#18181c] py-1 pl-3 pr-1 text-[10px] font-bold uppercase tracking-widest text-gray-400">
+        <label className="flex min-w-0 items-center gap-2 whitespace-nowrap rounded-md border border-[#444452] bg-[#18181c] py-1 pl-3 pr-1 text-xs font-bold uppercase tracking-widest text-white hover:bg-[#2a2a33]">
           Template:
           <select
-            className="max-w-[220px] cursor-pointer truncate rounded bg-[#18181c] py-0.5 text-xs font-bold normal-case tracking-normal text-white outline-none"
+            className="min-w-0 max-w-[220px] cursor-pointer truncate rounded bg-transparent py-0.5 text-xs font-bold normal-case tracking-normal text-white outline-none"
             value={activeTemplate.id}
             onChange={(e) => props.onSelectTemplate(e.target.value)}
           >

@@ -1,4 +1,4 @@
-import { describe, expect, it } from 'vitest';
+import { describe, expect, it, vi } from 'vitest';
 import {
   categoryLists,
   emptyStateText,
@@ -104,6 +104,16 @@ describe('sortRecords', () => {
   ])('%s orders %j, ties in stored order', (value, ids) => {
     const sorted = sortRecords(records, parseSortValue(value));
     expect(sorted.map((r) => r.id)).toEqual(ids);
+  });
+
+  it('orders payees as English text on a machine whose own locale collates otherwise', () => {
+    // A Swedish machine puts "Ä" after "Z"; the page is English and keeps it with "A".
+    const compare = String.prototype.localeCompare;
+    vi.spyOn(String.prototype, 'localeCompare').mockImplementation(function (this: string, that, locales, options) {
+      return compare.call(this, that, locales ?? 'sv', options);
+    });
+    const payees = [rec({ id: 'z', payee: 'Zenith Traders' }), rec({ id: 'a', payee: 'Ärla Stores' })];
+    expect(sortRecords(payees, parseSortValue('payee-asc')).map((r) => r.id)).toEqual(['a', 'z']);
   });
 
   it('leaves the given list untouched', () => {

@@ -96,10 +96,14 @@ export function searchRecords(records: readonly ChequeRecord[], search: string):
   return records.filter((r) => matchesRegisterSearch(r, needle));
 }
 
+// The page is English (index.html), so payees collate as English text whatever the
+// machine's own locale is; the desktop host's web view takes that from the environment.
+const PAGE_LANGUAGE = 'en';
+
 function compareBy(key: SortKey, a: ChequeRecord, b: ChequeRecord): number {
   if (key === 'amount') return amountOf(a.amount) - amountOf(b.amount);
   const field = key === 'date' ? 'date' : 'payee';
-  return textOf(a[field]).localeCompare(textOf(b[field]));
+  return textOf(a[field]).localeCompare(textOf(b[field]), PAGE_LANGUAGE);
 }
 
 /**

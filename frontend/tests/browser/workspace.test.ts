@@ -92,6 +92,32 @@ describe.each([
     await page.screenshot({ path: join(SHOTS, `workspace-${width}x${height}.png`) });
   });
 
+  test('the header keeps every control on one line, with a due badge and a long template name', async () => {
+    const due = await browser.newPage({ viewport: { width, height } });
+    await due.addInitScript(() => {
+      const d = new Date();
+      const two = (n: number) => String(n).padStart(2, '0');
+      const today = `${d.getFullYear()}-${two(d.getMonth() + 1)}-${two(d.getDate())}`;
+      localStorage.setItem('cheque_desktop_records', JSON.stringify([{
+        id: 'rec-1', bankId: 'sri-lanka-cts-standard', bankName: 'Standard Sri Lanka CTS (180mm × 90mm)',
+        chequeType: 'account_payee', date: today, payee: 'Ceylon Electricity Board', amount: 1500,
+        amountInWords: '', status: 'saved', createdAt: '2026-01-01T00:00:00.000Z',
+      }]));
+    });
+    await due.goto(server.url + '/');
+    const header = due.locator('header');
+    await header.getByText('1 Due').waitFor();
+    // The template chooser gives way; no label may break onto a second line.
+    const oneLine = (await box(header.getByRole('button', { name: 'Calendar', exact: true }))).height;
+    for (const control of await header.locator('button, label').all()) {
+      expect((await box(control)).height).toBeLessThan(oneLine + 8);
+    }
+    const bar = await box(header);
+    expect(bar.x + bar.width).toBeLessThanOrEqual(width);
+    await due.screenshot({ path: join(SHOTS, `header-due-${width}x${height}.png`) });
+    await due.close();
+  });
+
   test('the settings, its create dialog and the delete confirmation are centred overlays, each above the last', async () => {
     await page.getByRole('button', { name: 'Cheque Book Templates & Custom Sizes' }).click();
     const settings = page.getByRole('dialog', { name: 'Cheque Dimensions & Alignment' });
@@ -116,9 +142,12 @@ describe.each([
     await page.screenshot({ path: join(SHOTS, `create-${width}x${height}.png`) });
     await page.getByRole('button', { name: 'Create Template' }).click();
 
-    // The toast of the creation shows above the settings.
+    // The toast of the creation shows above the settings. Presses pass through it, so hit
+    // testing skips it; it is made a target for the check of what is drawn on top.
     const toast = page.getByRole('status').filter({ hasText: 'Created template "Bank of Ceylon (BOC)"' });
+    await toast.evaluate((el) => ((el as HTMLElement).style.pointerEvents = 'auto'));
     expect(await isOnTop(page, toast)).toBe(true);
+    await toast.evaluate((el) => ((el as HTMLElement).style.pointerEvents = ''));
 
     await page.getByRole('button', { name: 'Delete Template' }).click();
     const confirm = page.getByRole('alertdialog', { name: 'Delete Template' });
