@@ -95,3 +95,14 @@ test('"Print Cheque Now" opens the PDF in a tab, and the register holds the cheq
   await page.getByRole('dialog', { name: 'Print Cheque Preview' }).waitFor();
   expect(await register.count()).toBe(0);
 });
+
+test('the toast of a print never blocks the next press of "Print Cheque Now"', async () => {
+  const dialog = page.getByRole('dialog', { name: 'Print Cheque Preview' });
+  const printNow = dialog.getByRole('button', { name: 'Print Cheque Now' });
+  const [first] = await Promise.all([context.waitForEvent('page'), printNow.click()]);
+  await first.close();
+  await page.getByRole('status').filter({ hasText: 'Cheque recorded as Printed in Register' }).waitFor();
+  // The toast is still showing; a press on the button must reach it, not the toast.
+  const [second] = await Promise.all([context.waitForEvent('page', { timeout: 3000 }), printNow.click({ timeout: 2000 })]);
+  await second.close();
+});
