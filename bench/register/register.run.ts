@@ -62,8 +62,14 @@ async function timed(page: Page, action: () => Promise<unknown>, until?: string)
   return page.evaluate(() => window.__bench.marks.at(-1)!);
 }
 
-async function rowCount(page: Page, dialog: string): Promise<number> {
-  return page.locator(`${dialog} [data-testid=register-row]`).count();
+/**
+ * How many records the register lists. The application draws only the rows in view and counts
+ * the whole list in its footer; the plain page, which has no footer, draws every row.
+ */
+async function shownCount(page: Page): Promise<number> {
+  const footer = page.locator(`${REGISTER} footer`);
+  if ((await footer.count()) === 0) return page.locator(`${REGISTER} [data-testid=register-row]`).count();
+  return Number(/Showing\s+(\d+)\s+cheques/.exec(await footer.innerText())?.[1] ?? NaN);
 }
 
 async function searchKeystrokes(page: Page, dialog: string): Promise<number[]> {
@@ -138,7 +144,7 @@ async function measure(browser: Browser, url: string, stored: string): Promise<M
       () => page.locator('button[title="Open Cheque Register & View Saved Cheques"]').click(),
       `${REGISTER} [data-testid=register-row]`,
     );
-    const shown = await rowCount(page, REGISTER);
+    const shown = await shownCount(page);
     if (shown !== COUNT) throw new Error(`the register shows ${shown} rows, not ${COUNT}`);
     const registerSearch = await searchKeystrokes(page, REGISTER);
     const registerFilter = await filterChanges(page, `${REGISTER} [role=group][aria-label=Filter]`, [

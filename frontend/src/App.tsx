@@ -73,6 +73,15 @@ export default function App() {
       createForDate: (date: string) => run((s) => store.createForDate(s, date)),
       open: (dialog: DialogName) => run((s) => store.openDialog(s, dialog)),
       close: (dialog: DialogName) => run((s) => store.closeDialog(s, dialog)),
+      // The register and the calendar are memoised on their props: they get only stable callbacks.
+      openRegister: () => run((s) => store.openDialog(s, 'register')),
+      closeRegister: () => run((s) => store.closeDialog(s, 'register')),
+      openCalendar: () => run((s) => store.openDialog(s, 'calendar')),
+      closeCalendar: () => run((s) => store.closeDialog(s, 'calendar')),
+      printFromCalendar: (r: ChequeRecord) => {
+        run((s) => store.directPrint(s, r));
+        run((s) => store.closeDialog(s, 'calendar'));
+      },
     }),
     [run, clock],
   );
@@ -144,27 +153,24 @@ export default function App() {
       />
       <ChequeRegister
         isOpen={state.isRegisterOpen}
-        onClose={() => on.close('register')}
+        onClose={on.closeRegister}
         records={records}
         onSelectRecord={on.loadRecord}
         onDeleteRecord={on.deleteRecord}
         onUpdateRecordStatus={on.updateRecordStatus}
         onDirectPrint={on.directPrint}
-        onOpenCalendar={() => on.open('calendar')}
+        onOpenCalendar={on.openCalendar}
       />
       <ChequeCalendar
         isOpen={state.isCalendarOpen}
-        onClose={() => on.close('calendar')}
+        onClose={on.closeCalendar}
         records={records}
         onSelectRecord={on.loadRecord}
         onDeleteRecord={on.deleteRecord}
         onUpdateRecordStatus={on.updateRecordStatus}
-        onDirectPrint={(record) => {
-          on.directPrint(record);
-          on.close('calendar');
-        }}
+        onDirectPrint={on.printFromCalendar}
         onCreateForDate={on.createForDate}
-        onOpenRegister={() => on.open('register')}
+        onOpenRegister={on.openRegister}
       />
 
       <Toast message={toastMessage} />

@@ -146,6 +146,19 @@ describe('ChequeRegister screen', () => {
     expect(footer()).toBe('Showing 2 cheques • Total Amount: Rs. 1,000.00');
   });
 
+  it('draws only a first window of a long register, while counts, total and search cover every row', async () => {
+    const many = Array.from({ length: 300 }, (_, i) => rec({ payee: `Many ${i}`, date: '2026-12-20', amount: 10 }));
+    renderRegister(many);
+    expect(rows().length).toBeGreaterThan(5);
+    expect(rows().length).toBeLessThan(100);
+    expect(payees()[0]).toBe('Many 0');
+    expect(tab(/^All \(300\)/)).toBeInTheDocument();
+    expect(footer()).toBe('Showing 300 cheques • Total Amount: Rs. 3,000.00');
+    await user().type(screen.getByPlaceholderText('Search payee, bank, cheque #...'), 'many 299');
+    expect(payees()).toEqual(['Many 299']);
+    expect(footer()).toBe('Showing 1 cheques • Total Amount: Rs. 10.00');
+  });
+
   it('draws no Print or Calendar View buttons without their operations', () => {
     renderRegister(RECORDS, { onDirectPrint: undefined, onOpenCalendar: undefined });
     expect(screen.queryByRole('button', { name: /Print$/ })).toBeNull();

@@ -7,12 +7,13 @@
 //   onUpdateRecordStatus(id, status)  the row's status select (stays open)
 //   onDirectPrint?(record) "Print" on each row, then onClose; no button without it
 //   onOpenCalendar?()      "Calendar View"; no button without it
-import { useMemo, useState } from 'react';
+import { memo, useLayoutEffect, useMemo, useRef, useState } from 'react';
 import { CalendarDays, Clock, Download, FileText, Search, TriangleAlert, X } from 'lucide-react';
 import type { ChequeRecord, RecordStatus } from '../model';
 import { todayDate } from '../model';
 import { formatRupees } from '../texts';
-import { RegisterRow } from './RegisterRow';
+import { RegisterList } from './RegisterList';
+import type { RowActions } from './RegisterRow';
 import { exportRegisterCsv } from './registerCsv';
 import {
   categoryLists,
@@ -25,7 +26,6 @@ import {
   sortRecords,
   sortValue,
   SORT_OPTIONS,
-  statusBadge,
   totalAmount,
   type RegisterFilter,
 } from './registerLogic';
@@ -57,20 +57,45 @@ const TABS: readonly FilterTab[] = [
   { filter: 'saved', label: 'Saved', active: 'bg-[#155dfc] text-white', idle: 'text-gray-400' },
 ];
 
-export function ChequeRegister(props: ChequeRegisterProps) {
-  const { isOpen, onClose, records, onSelectRecord, onDeleteRecord, onUpdateRecordStatus, onDirectPrint, onOpenCalendar } =
-    props;
+// Memoised on its props: App draws it at every change of the workspace (each keystroke in the
+// editor), and while neither the records nor its own state change it has nothing to draw anew.
+export const ChequeRegister = memo(function ChequeRegister(props: ChequeRegisterProps) {
+  const { isOpen, onClose, records, onDirectPrint, onOpenCalendar } = props;
   // Taken once, when the workspace first draws the register; it never moves on while the page lives.
   const [today] = useState(todayDate);
   const [search, setSearch] = useState('');
   const [filter, setFilter] = useState<RegisterFilter>('all');
   const [sort, setSort] = useState(INITIAL_SORT);
 
-  const lists = useMemo(() => categoryLists(records, today), [records, today]);
-  const shown = useMemo(
-    () => sortRecords(searchRecords(filterRecords(records, lists, filter), search), sort),
-    [records, lists, filter, search, sort],
+  // The rows call the latest operations through one stable object, so that new callbacks from
+  // App never draw the rows again.
+  const latest = useRef(props);
+  useLayoutEffect(() => {
+    latest.current = props;
+  });
+  const actions = useMemo<RowActions>(
+    () => ({
+      edit: (record) => {
+        latest.current.onSelectRecord(record);
+        latest.current.onClose();
+      },
+      print: (record) => {
+        latest.current.onDirectPrint?.(record);
+        latest.current.onClose();
+      },
+      remove: (record) => latest.current.onDeleteRecord(record.id),
+      setStatus: (record, status) => {
+        if (status !== record.status) latest.current.onUpdateRecordStatus(record.id, status);
+      },
+    }),
+    [],
   );
+
+  // Each step is computed again only when its own inputs change. Sorting before the search is
+  // the same order (the sort is stable and the search keeps order) and spares a keystroke the sort.
+  const lists = useMemo(() => categoryLists(records, today), [records, today]);
+  const sorted = useMemo(() => sortRecords(filterRecords(records, lists, filter), sort), [records, lists, filter, sort]);
+  const shown = useMemo(() => searchRecords(sorted, search), [sorted, search]);
   const shownTotal = useMemo(() => totalAmount(shown), [shown]);
 
   if (!isOpen) return null;
@@ -196,41 +221,20 @@ export function ChequeRegister(props: ChequeRegisterProps) {
           </div>
         </div>
 
-        <div className="min-h-0 flex-1 overflow-y-auto px-5 py-4">
-          {shown.length === 0 ? (
+        <RegisterList
+          records={shown}
+          today={today}
+          canPrint={onDirectPrint !== undefined}
+          actions={actions}
+          empty={
             <div className="flex h-64 flex-col items-center justify-center gap-2 rounded-xl border border-dashed border-[#383844] text-center">
               <FileText className="h-8 w-8 text-gray-500" aria-hidden />
               <h3 className="font-bold">No Cheques Found</h3>
               {/* Shown as text: the search is echoed, never interpreted as markup. */}
               <p className="max-w-md text-xs text-gray-400">{emptyStateText(search)}</p>
             </div>
-          ) : (
-            <ul className="flex flex-col gap-2.5">
-              {shown.map((record) => (
-                <RegisterRow
-                  key={record.id}
-                  record={record}
-                  badge={statusBadge(record, today)}
-                  onEdit={() => {
-                    onSelectRecord(record);
-                    onClose();
-                  }}
-                  onPrint={
-                    onDirectPrint &&
-                    (() => {
-                      onDirectPrint(record);
-                      onClose();
-                    })
-                  }
-                  onDelete={() => onDeleteRecord(record.id)}
-                  onStatus={(status) => {
-                    if (status !== record.status) onUpdateRecordStatus(record.id, status);
-                  }}
-                />
-              ))}
-            </ul>
-          )}
-        </div>
+          }
+        />
 
         <footer className="flex items-center justify-between gap-3 bg-[#1e1e24] px-5 py-3 text-xs">
           <div className="text-gray-400">
@@ -248,4 +252,4 @@ export function ChequeRegister(props: ChequeRegisterProps) {
       </div>
     </div>
   );
-}
+});

@@ -1,8 +1,9 @@
+import { memo } from 'react';
 import { Calendar, Pencil, Printer, Trash2 } from 'lucide-react';
 import type { ChequeRecord, RecordStatus } from '../model';
 import { formatRupees } from '../texts';
 import { amountOf, textOf } from './recordFields';
-import { chequeTypeLabel, type Badge, type BadgeKind } from './registerLogic';
+import { chequeTypeLabel, statusBadge, type BadgeKind } from './registerLogic';
 
 const BADGE_STYLE: Record<BadgeKind, string> = {
   cleared: 'text-[#00d492] bg-[#002c22]/60 border-[#00bc7d]/40',
@@ -22,20 +23,31 @@ export const REGISTER_STATUS_OPTIONS: ReadonlyArray<{ value: RecordStatus; label
 
 const MONO = 'font-mono';
 
-interface RegisterRowProps {
-  record: ChequeRecord;
-  badge: Badge;
-  onEdit: () => void;
-  onPrint?: () => void;
-  onDelete: () => void;
-  onStatus: (status: RecordStatus) => void;
+/** What a row's controls do; one object for every row, so a row draws again only when its record does. */
+export interface RowActions {
+  edit: (record: ChequeRecord) => void;
+  print: (record: ChequeRecord) => void;
+  remove: (record: ChequeRecord) => void;
+  setStatus: (record: ChequeRecord, status: RecordStatus) => void;
 }
 
-export function RegisterRow({ record, badge, onEdit, onPrint, onDelete, onStatus }: RegisterRowProps) {
+interface RegisterRowProps {
+  record: ChequeRecord;
+  today: string;
+  /** The row's top edge inside the list, which places its rows itself. */
+  top: number;
+  canPrint: boolean;
+  actions: RowActions;
+}
+
+export const RegisterRow = memo(function RegisterRow({ record, today, top, canPrint, actions }: RegisterRowProps) {
   const chequeNumber = textOf(record.chequeNumber);
+  const badge = statusBadge(record, today);
   return (
     <li
       data-testid="register-row"
+      data-row-key={record.id}
+      style={{ position: 'absolute', top, left: 0, right: 0 }}
       className="flex flex-wrap items-center gap-4 rounded-xl border border-[#383844] bg-[#1b1b22] px-4 py-3 hover:border-[#4d4d5e] hover:bg-[#20202a]"
     >
       <div className="min-w-[200px]">
@@ -73,7 +85,7 @@ export function RegisterRow({ record, badge, onEdit, onPrint, onDelete, onStatus
       <select
         aria-label="Status"
         value={record.status}
-        onChange={(e) => onStatus(e.target.value as RecordStatus)}
+        onChange={(e) => actions.setStatus(record, e.target.value as RecordStatus)}
         className="rounded-md border border-[#444452] bg-[#18181c] px-2 py-1 text-xs text-white"
       >
         {REGISTER_STATUS_OPTIONS.map((o) => (
@@ -87,16 +99,16 @@ export function RegisterRow({ record, badge, onEdit, onPrint, onDelete, onStatus
         <button
           type="button"
           title="Load this cheque into editor"
-          onClick={onEdit}
+          onClick={() => actions.edit(record)}
           className="flex items-center gap-1 rounded-md border border-blue-500/40 bg-blue-500/15 px-2.5 py-1 text-xs font-bold text-blue-300 hover:bg-blue-500/25"
         >
           <Pencil className="h-3.5 w-3.5" aria-hidden /> Edit
         </button>
-        {onPrint && (
+        {canPrint && (
           <button
             type="button"
             title="Print this cheque"
-            onClick={onPrint}
+            onClick={() => actions.print(record)}
             className="flex items-center gap-1 rounded-md border border-[#444452] bg-[#2a2a33] px-2.5 py-1 text-xs font-bold text-gray-200 hover:bg-[#34343f]"
           >
             <Printer className="h-3.5 w-3.5" aria-hidden /> Print
@@ -106,7 +118,7 @@ export function RegisterRow({ record, badge, onEdit, onPrint, onDelete, onStatus
           type="button"
           title="Delete record"
           aria-label="Delete record"
-          onClick={onDelete}
+          onClick={() => actions.remove(record)}
           className="rounded-md border border-rose-500/40 bg-rose-500/15 p-1.5 text-rose-300 hover:bg-rose-500/25"
         >
           <Trash2 className="h-3.5 w-3.5" aria-hidden />
@@ -114,4 +126,4 @@ export function RegisterRow({ record, badge, onEdit, onPrint, onDelete, onStatus
       </div>
     </li>
   );
-}
+});

@@ -79,15 +79,29 @@ export function filterRecords(
   return filter === 'all' ? records : lists[filter];
 }
 
+// The texts a search looks in, lower-cased once per record object: stored records are never
+// changed in place (every operation replaces the record), so a cached entry never goes stale.
+const searchTexts = new WeakMap<ChequeRecord, readonly string[]>();
+
+function searchTextsOf(record: ChequeRecord): readonly string[] {
+  let texts = searchTexts.get(record);
+  if (texts === undefined) {
+    texts = [
+      textOf(record.payee).toLowerCase(),
+      textOf(record.bankName).toLowerCase(),
+      textOf(record.chequeNumber).toLowerCase(),
+      plainAmountText(record.amount),
+      // The date is matched as stored, not lower-cased.
+      textOf(record.date),
+    ];
+    searchTexts.set(record, texts);
+  }
+  return texts;
+}
+
 /** Search by payee, bank, cheque number, the plain amount and the stored date text. */
 export function matchesRegisterSearch(record: ChequeRecord, needle: string): boolean {
-  return (
-    textOf(record.payee).toLowerCase().includes(needle) ||
-    textOf(record.bankName).toLowerCase().includes(needle) ||
-    textOf(record.chequeNumber).toLowerCase().includes(needle) ||
-    plainAmountText(record.amount).includes(needle) ||
-    textOf(record.date).includes(needle)
-  );
+  return searchTextsOf(record).some((text) => text.includes(needle));
 }
 
 export function searchRecords(records: readonly ChequeRecord[], search: string): readonly ChequeRecord[] {
@@ -98,21 +112,25 @@ export function searchRecords(records: readonly ChequeRecord[], search: string):
 
 // The page is English (index.html), so payees collate as English text whatever the
 // machine's own locale is; the desktop host's web view takes that from the environment.
-const PAGE_LANGUAGE = 'en';
-
-function compareBy(key: SortKey, a: ChequeRecord, b: ChequeRecord): number {
-  if (key === 'amount') return amountOf(a.amount) - amountOf(b.amount);
-  const field = key === 'date' ? 'date' : 'payee';
-  return textOf(a[field]).localeCompare(textOf(b[field]), PAGE_LANGUAGE);
-}
+// One collator for every comparison: building one per comparison dominates a large sort.
+const PAGE_COLLATOR = new Intl.Collator('en');
 
 /**
  * Stable in both directions: descending negates the comparison instead of reversing the
  * list, so equal keys keep the register's stored order (newest first) either way.
+ * Each record's key is read once, not once per comparison.
  */
 export function sortRecords(records: readonly ChequeRecord[], sort: SortChoice): ChequeRecord[] {
   const sign = sort.direction === 'desc' ? -1 : 1;
-  return [...records].sort((a, b) => sign * compareBy(sort.key, a, b) || 0);
+  if (sort.key === 'amount') {
+    const keyed = records.map((record) => ({ record, key: amountOf(record.amount) }));
+    keyed.sort((a, b) => sign * (a.key - b.key) || 0);
+    return keyed.map((k) => k.record);
+  }
+  const field = sort.key === 'date' ? 'date' : 'payee';
+  const keyed = records.map((record) => ({ record, key: textOf(record[field]) }));
+  keyed.sort((a, b) => sign * PAGE_COLLATOR.compare(a.key, b.key) || 0);
+  return keyed.map((k) => k.record);
 }
 
 export function totalAmount(records: readonly ChequeRecord[]): number {
