@@ -142,6 +142,19 @@ describe('amount entry', () => {
     expect(amountBox.value).toBe('.5');
   });
 
+  test.each([
+    ['a lone point', '.'],
+    ['an amount', '12.5'],
+  ])('"Clear" leaves the box empty after %s', async (_name, typed) => {
+    const { user, amountBox, onResetForm, owner } = setup();
+    onResetForm.mockImplementation(() => owner.load({ ...NEW_CHEQUE }));
+    await user.type(amountBox, typed);
+    await user.click(screen.getByRole('button', { name: 'Clear' }));
+    expect(onResetForm).toHaveBeenCalledTimes(1);
+    expect(amountBox.value).toBe('');
+    expect(owner.data.amount).toBeNull();
+  });
+
   test('the user\'s own text stays while it reads as the amount', async () => {
     const { user, amountBox, owner } = setup();
     await user.type(amountBox, '007.10');

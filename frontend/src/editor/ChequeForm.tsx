@@ -325,7 +325,11 @@ export function ChequeForm({
           <button
             type="button"
             title="Clear form to write a new cheque"
-            onClick={onResetForm}
+            onClick={() => {
+              // A lone point has no amount, so the new cheque's null would not empty the box.
+              setAmountBox('');
+              onResetForm();
+            }}
             className="flex items-center gap-2 rounded-xl border border-[#444452] bg-[#383844] px-4 py-2.5 text-sm font-bold text-gray-200 hover:bg-[#444452]"
           >
             <RotateCcw size={16} />
