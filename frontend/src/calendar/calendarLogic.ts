@@ -3,7 +3,7 @@
 import type { ChequeRecord } from '../model';
 import { isDue, isPostDated } from '../model';
 import { formatRupeesWhole } from '../texts';
-import { amountOf, plainAmountText, textOf } from '../register/recordFields';
+import { amountOf, searchTextsOf, textOf } from '../register/recordFields';
 
 export const MONTH_NAMES = [
   'January', 'February', 'March', 'April', 'May', 'June',
@@ -66,12 +66,8 @@ export function stepMonth({ year, month }: YearMonth, delta: number): YearMonth 
 }
 
 export function matchesCalendarSearch(record: ChequeRecord, needle: string): boolean {
-  return (
-    textOf(record.payee).toLowerCase().includes(needle) ||
-    textOf(record.bankName).toLowerCase().includes(needle) ||
-    textOf(record.chequeNumber).toLowerCase().includes(needle) ||
-    plainAmountText(record.amount).includes(needle)
-  );
+  const t = searchTextsOf(record);
+  return t.payee.includes(needle) || t.bankName.includes(needle) || t.chequeNumber.includes(needle) || t.amount.includes(needle);
 }
 
 /** Narrows what the day cells show; the date itself is not searched here. */

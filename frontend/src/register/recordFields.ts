@@ -17,6 +17,40 @@ export function plainAmountText(amount: unknown): string {
   return String(amountOf(amount));
 }
 
+export interface SearchTexts {
+  payee: string;
+  bankName: string;
+  chequeNumber: string;
+  amount: string;
+  /** As stored, not lower-cased. */
+  date: string;
+}
+
+// Lower-cased once per record object, not once per keystroke: stored records are never changed
+// in place (every operation puts a new record in the old one's place), so an entry never goes stale.
+const searchTextCache = new WeakMap<object, SearchTexts>();
+
+type Searchable = { payee?: unknown; bankName?: unknown; chequeNumber?: unknown; amount?: unknown; date?: unknown };
+
+/** A record's texts as the register and calendar searches compare them with the lower-cased needle. */
+export function searchTextsOf(record: Searchable): SearchTexts {
+  // Stored elements are not validated: one that is not an object is read afresh, never cached.
+  const cacheable = typeof record === 'object' && record !== null;
+  let texts = cacheable ? searchTextCache.get(record) : undefined;
+  if (texts === undefined) {
+    const r: Searchable = cacheable ? record : {};
+    texts = {
+      payee: textOf(r.payee).toLowerCase(),
+      bankName: textOf(r.bankName).toLowerCase(),
+      chequeNumber: textOf(r.chequeNumber).toLowerCase(),
+      amount: plainAmountText(r.amount),
+      date: textOf(r.date),
+    };
+    if (cacheable) searchTextCache.set(record, texts);
+  }
+  return texts;
+}
+
 const DATE_TEXT = /^(\d{4})-(\d{2})-(\d{2})$/;
 
 function dayNumber(dateText: string): number | null {

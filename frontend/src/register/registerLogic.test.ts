@@ -85,6 +85,22 @@ describe('searchRecords', () => {
   });
 });
 
+describe('searchRecords over records that change', () => {
+  it('finds an updated copy of a record by its new texts only, after its old one was searched', () => {
+    const before = rec({ id: 'u', payee: 'Old Name', amount: 10 });
+    expect(searchRecords([before], 'old').map((r) => r.id)).toEqual(['u']);
+    const after = { ...before, payee: 'New Name', amount: 20 };
+    expect(searchRecords([after], 'old')).toEqual([]);
+    expect(searchRecords([after], 'new').map((r) => r.id)).toEqual(['u']);
+    expect(searchRecords([after], '20').map((r) => r.id)).toEqual(['u']);
+  });
+
+  it('passes over stored elements that are not records', () => {
+    const odd = [5, 'text', rec({ id: 'ok', payee: 'Ceb' })] as unknown as ChequeRecord[];
+    expect(searchRecords(odd, 'ceb').map((r) => r.id)).toEqual(['ok']);
+  });
+});
+
 describe('sortRecords', () => {
   // Stored order r1..r6, with ties on every key.
   const records = [

@@ -2,7 +2,7 @@
 // Pure functions of the records and the register's own today; no React, no DOM.
 import type { ChequeRecord } from '../model';
 import { isDue, isPostDated } from '../model';
-import { amountOf, textOf, dayDifference, plainAmountText } from './recordFields';
+import { amountOf, textOf, dayDifference, searchTextsOf } from './recordFields';
 
 export type RegisterFilter = 'all' | 'due' | 'postdated' | 'printed' | 'saved';
 export type SortKey = 'date' | 'amount' | 'payee';
@@ -79,29 +79,16 @@ export function filterRecords(
   return filter === 'all' ? records : lists[filter];
 }
 
-// The texts a search looks in, lower-cased once per record object: stored records are never
-// changed in place (every operation replaces the record), so a cached entry never goes stale.
-const searchTexts = new WeakMap<ChequeRecord, readonly string[]>();
-
-function searchTextsOf(record: ChequeRecord): readonly string[] {
-  let texts = searchTexts.get(record);
-  if (texts === undefined) {
-    texts = [
-      textOf(record.payee).toLowerCase(),
-      textOf(record.bankName).toLowerCase(),
-      textOf(record.chequeNumber).toLowerCase(),
-      plainAmountText(record.amount),
-      // The date is matched as stored, not lower-cased.
-      textOf(record.date),
-    ];
-    searchTexts.set(record, texts);
-  }
-  return texts;
-}
-
 /** Search by payee, bank, cheque number, the plain amount and the stored date text. */
 export function matchesRegisterSearch(record: ChequeRecord, needle: string): boolean {
-  return searchTextsOf(record).some((text) => text.includes(needle));
+  const t = searchTextsOf(record);
+  return (
+    t.payee.includes(needle) ||
+    t.bankName.includes(needle) ||
+    t.chequeNumber.includes(needle) ||
+    t.amount.includes(needle) ||
+    t.date.includes(needle)
+  );
 }
 
 export function searchRecords(records: readonly ChequeRecord[], search: string): readonly ChequeRecord[] {
