@@ -8,7 +8,7 @@
 //   onDirectPrint?(record) "Print Cheque"; App closes the calendar; no button without it
 //   onCreateForDate?(date) "+ New Cheque" and the create link; App closes the calendar
 //   onOpenRegister?()      "List View"; no button without it
-import { useMemo, useState, type ReactNode } from 'react';
+import { memo, useMemo, useState, type ReactNode } from 'react';
 import { ArrowRight, CalendarDays, ChevronLeft, ChevronRight, Clock, Printer, Search, TriangleAlert, X } from 'lucide-react';
 import type { ChequeRecord, RecordStatus } from '../model';
 import { todayDate } from '../model';
@@ -70,7 +70,9 @@ function cellFrame(cell: CalendarDay): string {
   return 'border-[#22222c] bg-[#111116]';
 }
 
-export function ChequeCalendar(props: ChequeCalendarProps) {
+// Memoised on its props: App draws it at every change of the workspace (each keystroke in the
+// editor), and while neither the records nor its own state change it has nothing to draw anew.
+export const ChequeCalendar = memo(function ChequeCalendar(props: ChequeCalendarProps) {
   const { isOpen, onClose, records, onOpenRegister } = props;
   // Read once when the workspace is first drawn; passing midnight does not move it.
   const [calendarToday] = useState(todayDate);
@@ -222,7 +224,7 @@ export function ChequeCalendar(props: ChequeCalendarProps) {
       </div>
     </div>
   );
-}
+});
 
 function SummaryCard({ label, tone, children }: { label: string; tone: string; children: ReactNode }) {
   return (

@@ -1,3 +1,4 @@
+import { memo } from 'react';
 import { CalendarDays, Pencil, Printer, Trash2 } from 'lucide-react';
 import type { ChequeRecord, RecordStatus } from '../model';
 import { formatRupees } from '../texts';
@@ -34,7 +35,8 @@ interface DayPanelProps {
   onCreateForDate?: (date: string) => void;
 }
 
-export function DayPanel(props: DayPanelProps) {
+// Its props stay the same while only the search or the status filter changes the month grid.
+export const DayPanel = memo(function DayPanel(props: DayPanelProps) {
   const { selectedDate, records, today, onCreateForDate, onDirectPrint } = props;
   const create = onCreateForDate && (() => onCreateForDate(selectedDate));
   return (
@@ -165,4 +167,4 @@ export function DayPanel(props: DayPanelProps) {
       </div>
     </aside>
   );
-}
+});

@@ -40,6 +40,9 @@ export const RegisterList = memo(function RegisterList({ records, today, canPrin
   const scrollRef = useRef<HTMLDivElement>(null);
   const listRef = useRef<HTMLUListElement>(null);
   const heights = useRef(new Map<string, number>());
+  // The sum and number of the heights held, for their mean, and the estimate last laid out with.
+  const sums = useRef({ total: 0, count: 0 });
+  const estimateRef = useRef(DEFAULT_ROW_HEIGHT);
   const lastWidth = useRef(0);
   const [measured, setMeasured] = useState(0);
   const [view, setView] = useState<View>({ top: 0, height: 0 });
@@ -54,23 +57,27 @@ export const RegisterList = memo(function RegisterList({ records, today, canPrin
     setView((v) => (v.top === next.top && v.height === next.height ? v : next));
   }, []);
 
-  /** Reads the height of every drawn row; answers whether any differs from what was known. */
+  /**
+   * Reads the height of every drawn row; answers whether the list must be laid out again, that is
+   * whether a row's height differs from the one its place was laid out with.
+   */
   const measureRows = useCallback(() => {
     const list = listRef.current;
     if (!list) return false;
-    let changed = false;
+    let moved = false;
     for (const li of list.children) {
       const key = li.getAttribute('data-row-key');
       const h = li.getBoundingClientRect().height;
       // No layout (or not displayed): nothing learnt.
       if (key === null || !(h > 0)) continue;
       const known = heights.current.get(key);
-      if (known === undefined || Math.abs(known - h) > 0.5) {
-        heights.current.set(key, h);
-        changed = true;
-      }
+      if (known !== undefined && Math.abs(known - h) <= 0.5) continue;
+      if (Math.abs((known ?? estimateRef.current) - h) > 0.5) moved = true;
+      heights.current.set(key, h);
+      sums.current.total += h - (known ?? 0);
+      if (known === undefined) sums.current.count += 1;
     }
-    return changed;
+    return moved;
   }, []);
 
   // After every drawing: rows newly drawn are measured, and drawn again at once if they moved.
@@ -87,6 +94,7 @@ export const RegisterList = memo(function RegisterList({ records, today, canPrin
       if (scroller.clientWidth !== lastWidth.current) {
         lastWidth.current = scroller.clientWidth;
         heights.current.clear();
+        sums.current = { total: 0, count: 0 };
       }
       measureRows();
       setMeasured((n) => n + 1);
@@ -99,11 +107,12 @@ export const RegisterList = memo(function RegisterList({ records, today, canPrin
   // A shorter list clamps the scroll position, which need not raise a scroll event.
   useLayoutEffect(readView, [records, readView]);
 
+  // `measured` counts the changes to the heights held in refs.
   const estimate = useMemo(
-    () => estimateRowHeight(heights.current.values(), DEFAULT_ROW_HEIGHT),
-    // `measured` counts the changes to the heights held in the ref.
+    () => estimateRowHeight(sums.current.total, sums.current.count, DEFAULT_ROW_HEIGHT),
     [measured],
   );
+  estimateRef.current = estimate;
   const layout = useMemo(
     () => layoutRows(records.length, (i) => heights.current.get(records[i].id), estimate, ROW_GAP),
     [records, estimate, measured],

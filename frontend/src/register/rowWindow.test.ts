@@ -45,7 +45,7 @@ describe('visibleRange', () => {
 
 describe('estimateRowHeight', () => {
   it('takes the mean of the measured rows, or the fallback before any', () => {
-    expect(estimateRowHeight([70, 80, 90], 50)).toBe(80);
-    expect(estimateRowHeight([], 50)).toBe(50);
+    expect(estimateRowHeight(70 + 80 + 90, 3, 50)).toBe(80);
+    expect(estimateRowHeight(0, 0, 50)).toBe(50);
   });
 });

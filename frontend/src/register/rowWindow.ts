@@ -64,12 +64,6 @@ export function visibleRange(
 }
 
 /** The typical row height once some rows have been measured: their mean, else the fallback. */
-export function estimateRowHeight(measured: Iterable<number>, fallback: number): number {
-  let sum = 0;
-  let n = 0;
-  for (const h of measured) {
-    sum += h;
-    n++;
-  }
-  return n > 0 ? sum / n : fallback;
+export function estimateRowHeight(total: number, count: number, fallback: number): number {
+  return count > 0 ? total / count : fallback;
 }
