@@ -40,6 +40,7 @@ beforeAll(async () => {
   browser = await launchChromium();
 });
 afterAll(async () => {
+  await context?.close();
   await browser?.close();
   await server?.close();
 });
@@ -54,10 +55,6 @@ beforeEach(async () => {
   list = page.locator(`${REGISTER} ul`).locator('..');
   await page.locator(`${REGISTER} [data-testid=register-row]`).first().waitFor();
 });
-afterAll(async () => {
-  await context?.close();
-});
-
 const rowOf = (payee: string) =>
   page.locator(`${REGISTER} [data-testid=register-row]`).filter({ has: page.getByText(payee, { exact: true }) });
 const footer = () => page.locator(`${REGISTER} footer`).innerText();
