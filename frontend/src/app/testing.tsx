@@ -3,7 +3,7 @@ import { cleanup, fireEvent, render, screen, within } from '@testing-library/rea
 import { StrictMode } from 'react';
 import App from '../App';
 import { STORAGE_KEYS } from '../model';
-import type { ChequeRecord, ChequeTemplate } from '../model';
+import type { ChequeTemplate } from '../model';
 
 export type Stored = Partial<Record<keyof typeof STORAGE_KEYS, unknown>>;
 
@@ -52,18 +52,4 @@ const DIALOGS = ['Cheque Dimensions & Alignment', 'Print Cheque Preview', 'Chequ
 /** The names of the four dialogs that are shown now. */
 export const openDialogs = () => DIALOGS.filter((name) => screen.queryByRole('dialog', { name }));
 
-export function record(extra: Partial<ChequeRecord>): ChequeRecord {
-  return {
-    id: 'rec-1',
-    bankId: 'sri-lanka-cts-standard',
-    bankName: 'Standard Sri Lanka CTS (180mm × 90mm)',
-    chequeType: 'account_payee',
-    date: '2026-06-15',
-    payee: 'Sri Lanka Telecom',
-    amount: 1500,
-    amountInWords: 'One Thousand Five Hundred Rupees Only',
-    status: 'saved',
-    createdAt: '2026-06-01T00:00:00.000Z',
-    ...extra,
-  };
-}
+export { record } from '../model/testing';
