@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 
 namespace vantrel {
@@ -67,10 +68,39 @@ std::string argument_error(std::string_view command, std::string_view key, std::
 }
 
 std::string shortest_float_text(double value) {
+  // The shortest digits come from the scientific form; they are then written out as plain
+  // decimal digits, never with an exponent, so that a whole value such as 1e300 ends in ".0".
   char buf[64];
-  const auto res = std::to_chars(buf, buf + sizeof buf, value);
-  std::string text(buf, res.ptr);
-  if (text.find_first_not_of("-0123456789") == std::string::npos) text += ".0";
+  const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
+  const std::string_view sci(buf, static_cast<std::size_t>(res.ptr - buf));
+  const std::size_t e = sci.find('e');
+  std::string_view mantissa = sci.substr(0, e);
+  const int exponent = std::atoi(std::string(sci.substr(e + 1)).c_str());
+
+  std::string text;
+  if (!mantissa.empty() && mantissa.front() == '-') {
+    text += '-';
+    mantissa.remove_prefix(1);
+  }
+  std::string digits;
+  for (char c : mantissa) {
+    if (c != '.') digits += c;
+  }
+  // The value is 0.<digits> x 10^point.
+  const long point = static_cast<long>(exponent) + 1;
+  if (point <= 0) {
+    text += "0.";
+    text.append(static_cast<std::size_t>(-point), '0');
+    text += digits;
+  } else if (static_cast<std::size_t>(point) >= digits.size()) {
+    text += digits;
+    text.append(static_cast<std::size_t>(point) - digits.size(), '0');
+    text += ".0";
+  } else {
+    text += digits.substr(0, static_cast<std::size_t>(point));
+    text += '.';
+    text += digits.substr(static_cast<std::size_t>(point));
+  }
   return text;
 }
 

@@ -37,7 +37,8 @@ std::string argument_error(std::string_view command, std::string_view key, std::
 // How a value found where another was expected is named in a reason ("integer `5`", "map", ...).
 std::string describe_found(const nlohmann::json& value);
 
-// The shortest decimal form that reads back as the same double; a whole value keeps ".0".
+// The shortest decimal form (no exponent) that reads back as the same double; a whole value
+// keeps ".0".
 std::string shortest_float_text(double value);
 
 }  // namespace vantrel

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <limits>
+#include <string>
 
 namespace vantrel {
 namespace {
@@ -11,8 +12,9 @@ namespace {
 TEST(DescribeFound, NamesEachKindOfValue) {
   struct Case {
     const char* json;
-    const char* found;
+    std::string found;
   };
+  // Whole values keep ".0" however large; no value is written with an exponent.
   const Case table[] = {
       {"null", "null"},
       {"true", "boolean `true`"},
@@ -23,9 +25,11 @@ TEST(DescribeFound, NamesEachKindOfValue) {
       {"-0.0", "floating point `-0.0`"},
       {"0.1", "floating point `0.1`"},
       {"2.675", "floating point `2.675`"},
-      {"1e300", "floating point `1e+300`"},
-      {"5e-324", "floating point `5e-324`"},
-      {"123456789012345678901234", "floating point `1.2345678901234569e+23`"},  // past 64 bits: read as float
+      {"1e300", "floating point `1" + std::string(300, '0') + ".0`"},
+      {"1e21", "floating point `1000000000000000000000.0`"},
+      {"1.5e-7", "floating point `0.00000015`"},
+      {"5e-324", "floating point `0." + std::string(323, '0') + "5`"},
+      {"123456789012345678901234", "floating point `123456789012345690000000.0`"},  // past 64 bits: read as float
       {R"("")", R"(string "")"},
       {R"("a\"b\\c")", R"(string "a\"b\\c")"},
       {R"("tab\there\nnew\r")", R"(string "tab\there\nnew\r")"},

@@ -131,6 +131,8 @@ std::vector<Case> cases() {
        kDirectErr + "invalid type: floating point `1.0`, expected u8"},
       {"element with exponent", kDirect, R"({"bytes":[1e2]})", false,
        kDirectErr + "invalid type: floating point `100.0`, expected u8"},
+      {"element a large whole float", kDirect, R"({"bytes":[1e21]})", false,
+       kDirectErr + "invalid type: floating point `1000000000000000000000.0`, expected u8"},
       {"element -1", kDirect, R"({"bytes":[0,-1]})", false, kDirectErr + "invalid value: integer `-1`, expected u8"},
       {"element 256", kDirect, R"({"bytes":[0,256]})", false, kDirectErr + "invalid value: integer `256`, expected u8"},
       {"element beyond 64 bits signed", kDirect, R"({"bytes":[-9223372036854775808]})", false,
