@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <exception>
 
 #include "startup.h"
 
@@ -7,6 +8,10 @@ int main() {
     vantrel::run_application();
   } catch (const vantrel::Fatal& fatal) {
     std::fprintf(stderr, "vantrel: %s\n", fatal.what());
+    return vantrel::kFatalExitCode;
+  } catch (const std::exception& failure) {
+    // Any other failure of start-up or the loop is fatal as well: one line, code 101, not an abort.
+    std::fprintf(stderr, "vantrel: %s\n", failure.what());
     return vantrel::kFatalExitCode;
   }
   return 0;
