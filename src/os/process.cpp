@@ -100,6 +100,8 @@ bool drain(Fd& out, Fd& err, std::string& out_text, std::string& err_text,
            std::optional<Clock::time_point> deadline) {
   char buf[65536];
   while (out.get() >= 0 || err.get() >= 0) {
+    // A child that keeps the pipes full would otherwise keep poll() answering past the bound.
+    if (deadline && Clock::now() >= *deadline) return false;
     pollfd fds[2] = {{out.get(), POLLIN, 0}, {err.get(), POLLIN, 0}};  // a negative fd is skipped
     int n = poll(fds, 2, remaining_ms(deadline));
     if (n < 0) {
