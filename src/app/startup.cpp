@@ -90,7 +90,7 @@ void run_application() {
 
   const auto data_dir = data_folder(config);
   try {
-    install_logger(data_dir / "logs" / (context.package.name + ".log"));
+    install_logger(data_dir / "logs" / log_file_name(context.package.name));
   } catch (const std::exception& e) {
     throw Fatal(std::string("unable to build the application: ") + e.what());
   }

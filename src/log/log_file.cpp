@@ -13,6 +13,10 @@ std::string describe(const fs::path& p, int err) {
 }
 }  // namespace
 
+fs::path log_file_name(std::string_view app_name) {
+  return fs::path(std::string(app_name)).replace_extension("log");
+}
+
 void LogFile::close() {
   if (file_) std::fclose(file_);
   file_ = nullptr;

@@ -10,6 +10,10 @@ namespace vantrel {
 
 inline constexpr std::uintmax_t kLogFileLimit = 40000;
 
+// The log file's name: the application's name with the extension "log", replacing any that the
+// name already has ("Vantrel" and "Vantrel.exe" both give "Vantrel.log").
+std::filesystem::path log_file_name(std::string_view app_name);
+
 class LogFile {
  public:
   explicit LogFile(std::filesystem::path path, std::uintmax_t limit = kLogFileLimit)

@@ -32,6 +32,19 @@ TEST(LogLine, Format) {
   }
 }
 
+TEST(LogFileName, TakesTheExtensionLog) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"Vantrel", "Vantrel.log"},
+      {"Vantrel.exe", "Vantrel.log"},  // an extension the name has is replaced
+      {"my.app.v2", "my.app.log"},
+      {"Vantrel.log", "Vantrel.log"},
+  };
+  for (const auto& [name, file] : cases) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(log_file_name(name), fs::path(file));
+  }
+}
+
 class LogFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
