@@ -22,7 +22,8 @@ if [ ${#missing[@]} -gt 0 ]; then
   echo "installing: ${missing[*]}"
   export DEBIAN_FRONTEND=noninteractive
   apt-get update -qq
-  apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  # With recommends: the web view and the PDF queue rely on some (Mesa drivers, fonts, Ghostscript data).
+  apt-get install -y -qq "${missing[@]}"
 fi
 
 # The page's toolchain needs Node.js 20.19 or later.
