@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "asset_table.h"
+#include "utf8.h"
 
 namespace vantrel {
 
@@ -21,9 +22,8 @@ inline constexpr std::string_view kStartPage = "/index.html";
 // one leading "/" dropped.
 std::string request_path(std::string_view url);
 
-// Percent-decoding followed by UTF-8 repair, exposed for its own tests.
+// Percent-decoding (followed by repair_utf8), exposed for its own tests.
 std::string percent_decode(std::string_view text);
-std::string repair_utf8(std::string_view bytes);
 
 // Keys tried in order for a relative path: itself, with ".html", with "/index.html", the start page.
 std::vector<std::string> lookup_keys(std::string_view path);

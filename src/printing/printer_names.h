@@ -6,10 +6,12 @@
 #include <string_view>
 #include <vector>
 
+#include "utf8.h"
+
 namespace vantrel::printing {
 
-std::u32string decode_utf8(std::string_view bytes);
-std::string encode_utf8(std::u32string_view text);
+using vantrel::decode_utf8;
+using vantrel::encode_utf8;
 
 // The Unicode White_Space property.
 bool is_white_space(char32_t c);
