@@ -61,13 +61,15 @@ export function loadActiveTemplateId(stored: string | null): string {
   return stored;
 }
 
+// The keys a stored calibration may lack and still take the default of; `selectedPrinter` stays absent.
+const DEFAULTS = DEFAULT_CALIBRATION;
 const CALIBRATION_BASE = {
-  horizontalOffset: 0,
-  verticalOffset: 0,
-  numberingScale: 'western',
-  skipPreprintedYear: true,
-  fontSizeScale: 1,
-  addStarProtection: true,
+  horizontalOffset: DEFAULTS.horizontalOffset,
+  verticalOffset: DEFAULTS.verticalOffset,
+  numberingScale: DEFAULTS.numberingScale,
+  skipPreprintedYear: DEFAULTS.skipPreprintedYear,
+  fontSizeScale: DEFAULTS.fontSizeScale,
+  addStarProtection: DEFAULTS.addStarProtection,
 };
 
 const isNumber = (value: unknown): value is number => typeof value === 'number' && Number.isFinite(value);
@@ -94,17 +96,17 @@ export function loadCalibration(stored: string | null, logger: Logger = console)
   const calibration = {
     ...CALIBRATION_BASE,
     ...value,
-    feedOrientation: 'landscape',
-    feedStyle: nonEmptyText(value.feedStyle) ? value.feedStyle : 'date-first',
-    trayAlignment: nonEmptyText(value.trayAlignment) ? value.trayAlignment : 'center',
+    feedOrientation: DEFAULTS.feedOrientation,
+    feedStyle: nonEmptyText(value.feedStyle) ? value.feedStyle : DEFAULTS.feedStyle,
+    trayAlignment: nonEmptyText(value.trayAlignment) ? value.trayAlignment : DEFAULTS.trayAlignment,
     // 0 is a real pitch here, unlike the positions below.
-    dateBoxWidth: isNumber(value.dateBoxWidth) ? value.dateBoxWidth : 6.3,
-    dateStartX: migrated(value.dateStartX, [0, 122.5, 116.2], 110),
-    dateStartY: migrated(value.dateStartY, [0, 8, 2.8], 4.5),
-    amountX: isNumber(value.amountX) ? value.amountX : 128,
-    amountY: migrated(value.amountY, [0, 37, 35], 35.5),
-    crossingX: isNumber(value.crossingX) ? value.crossingX : -1,
-    crossingY: isNumber(value.crossingY) ? value.crossingY : -1,
+    dateBoxWidth: isNumber(value.dateBoxWidth) ? value.dateBoxWidth : DEFAULTS.dateBoxWidth,
+    dateStartX: migrated(value.dateStartX, [0, 122.5, 116.2], DEFAULTS.dateStartX),
+    dateStartY: migrated(value.dateStartY, [0, 8, 2.8], DEFAULTS.dateStartY),
+    amountX: isNumber(value.amountX) ? value.amountX : DEFAULTS.amountX,
+    amountY: migrated(value.amountY, [0, 37, 35], DEFAULTS.amountY),
+    crossingX: isNumber(value.crossingX) ? value.crossingX : DEFAULTS.crossingX,
+    crossingY: isNumber(value.crossingY) ? value.crossingY : DEFAULTS.crossingY,
   } as PrinterCalibration;
   return { value: calibration, damaged: false };
 }
