@@ -69,7 +69,9 @@ class Machine : public ::testing::Test {
   std::string recorder(const std::string& name) const {
     std::string r = records.string();
     return "#!/bin/sh\n"
-           "printf '%s\\0' \"$@\" > \"" + r + "/" + name + ".$$\"\n"
+           // Written aside, then renamed: a reader never sees the record half written.
+           "printf '%s\\0' \"$@\" > \"" + r + "/." + name + ".$$\" && "
+           "/bin/mv \"" + r + "/." + name + ".$$\" \"" + r + "/" + name + ".$$\"\n"
            "[ -p \"" + r + "/" + name + ".gate\" ] && read x < \"" + r + "/" + name + ".gate\"\n"
            "[ -f \"" + r + "/" + name + ".noise\" ] && { /usr/bin/head -c 3000000 /dev/zero >&2; "
            "/usr/bin/head -c 3000000 /dev/zero; }\n"

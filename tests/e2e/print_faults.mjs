@@ -7,6 +7,7 @@ import { check, equal, jobFiles, removeWhenIdle, makeUser, options, queueFolder,
 import {
   CHEQUE, SAMPLE_PRINTERS, expectPrinters, fillCheque, onlyRecord, openPrintDialog, printChequeNow,
 } from './workspace.mjs';
+import { waitFor } from './webdriver.mjs';
 
 const QUEUE = 'Vantrel_PDF';
 const opts = options();
@@ -42,7 +43,12 @@ try {
         equal([record.status, record.payee, record.amount], ['printed', CHEQUE.payee, CHEQUE.amount], 'the recorded cheque');
         const jobs = jobFiles(user);
         equal(jobs.length, 1, 'print files written');
-        equal(fs.readFileSync(user.viewerLog, 'utf8'), `${jobs[0]}\n`, 'what the system viewer was asked to open');
+        // The viewer is started without waiting for it: its record may land a moment after the answer.
+        const viewed = await waitFor('the system viewer', () => {
+          const text = fs.existsSync(user.viewerLog) ? fs.readFileSync(user.viewerLog, 'utf8') : '';
+          return text.endsWith('\n') && text;
+        });
+        equal(viewed, `${jobs[0]}\n`, 'what the system viewer was asked to open');
         check(fs.readFileSync(jobs[0]).subarray(0, 5).toString() === '%PDF-', 'the file handed to the viewer is not a PDF');
         nothingPrinted();
         equal(await app.quit(), 0, 'the exit code');
