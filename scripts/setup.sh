@@ -21,9 +21,9 @@ if command -v node >/dev/null 2>&1; then :; else missing+=(nodejs npm); fi
 if [ ${#missing[@]} -gt 0 ]; then
   echo "installing: ${missing[*]}"
   export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq
+  apt-get -o DPkg::Lock::Timeout=900 update -qq
   # With recommends: the web view and the PDF queue rely on some (Mesa drivers, fonts, Ghostscript data).
-  apt-get install -y -qq "${missing[@]}"
+  apt-get -o DPkg::Lock::Timeout=900 install -y -qq "${missing[@]}"
 fi
 
 # The page's toolchain needs Node.js 20.19 or later.
