@@ -36,3 +36,22 @@ export function clearOldServiceWorkersAndCaches(host: CleanupHost = globalThis a
     // as above
   }
 }
+
+type IdleHost = {
+  requestAnimationFrame: (callback: () => void) => unknown;
+  requestIdleCallback?: (callback: () => void) => unknown;
+  setTimeout: (callback: () => void, ms: number) => unknown;
+};
+
+/**
+ * Runs `task` once the page has drawn its first frame and is idle: two animation frames (the
+ * first drawing is on screen), then an idle period where the web view offers one, else the next
+ * task. A failure only loses the head start, so it is ignored.
+ */
+export function whenIdleAfterFirstDrawing(task: () => Promise<unknown>, host: IdleHost = globalThis as unknown as IdleHost): void {
+  const run = () => {
+    Promise.resolve().then(task).catch(ignore);
+  };
+  const idle = () => (host.requestIdleCallback ? host.requestIdleCallback(run) : host.setTimeout(run, 0));
+  host.requestAnimationFrame(() => host.requestAnimationFrame(idle));
+}
