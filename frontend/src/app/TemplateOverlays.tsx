@@ -7,7 +7,7 @@ import { DialogFrame } from '../ui/DialogFrame';
 
 function Overlay({ border, label, children }: { border: string; label: string; children: ReactNode }) {
   return (
-    <DialogFrame layer="alert" blur={4}>
+    <DialogFrame layer="alert">
       <div role="alertdialog" aria-modal="true" aria-label={label} className={`w-full max-w-[448px] space-y-4 rounded-xl border bg-[#26262e] p-6 shadow-2xl ${border}`}>
         {children}
       </div>

@@ -20,7 +20,7 @@ const labelClass = 'block text-xs font-bold uppercase tracking-wider text-gray-3
 export function CreateTemplateDialog({ bankId, name, onBankIdChange, onNameChange, onCreate, onHide }: CreateTemplateDialogProps) {
   const row = BANK_BACKGROUNDS.find((r) => r.id === bankId);
   return (
-    <DialogFrame layer="nested" blur={4}>
+    <DialogFrame layer="nested">
       <div
         role="dialog"
         aria-modal="true"

@@ -6,34 +6,25 @@ import type { ReactNode } from 'react';
 /** dialog: the four workspace dialogs; nested: a dialog inside another's frame; alert: above all. */
 export type DialogLayer = 'dialog' | 'nested' | 'alert';
 
+// A workspace dialog's frame only darkens: index.css blurs the workspace itself (8 px) while such a
+// frame is open. A backdrop filter is worked out again at every frame the dialog draws; in a
+// browser compositing in software that was most of each keystroke's time, while the workspace,
+// which does not change under an open dialog, is blurred once and kept. The nested dialog and the
+// alerts cover other dialogs too, take no typing to speak of, and keep their 4 px backdrop.
 const LAYER: Record<DialogLayer, string> = {
   dialog: 'z-50',
-  nested: 'z-10',
-  alert: 'z-[100]',
+  nested: 'z-10 backdrop-blur-[4px]',
+  alert: 'z-[100] backdrop-blur-[4px]',
 };
 
-/** How dark the workspace shows through (70 or 80 % black) and how far (px) it is blurred. */
+/** How dark the workspace shows through: 70 or 80 % black. */
 export type Shade = 70 | 80;
-export type Blur = 4 | 8;
 
 const SHADE: Record<Shade, string> = { 70: 'bg-black/70', 80: 'bg-black/80' };
-// Measured in the desktop's web view (compositing on the CPU): the blur costs nothing per
-// keystroke there, the page's own script and layout do; so the frame keeps the look as it is.
-const BLUR: Record<Blur, string> = { 4: 'backdrop-blur-[4px]', 8: 'backdrop-blur-[8px]' };
 
-export function DialogFrame({
-  layer = 'dialog',
-  shade = 80,
-  blur = 8,
-  children,
-}: {
-  layer?: DialogLayer;
-  shade?: Shade;
-  blur?: Blur;
-  children: ReactNode;
-}) {
+export function DialogFrame({ layer = 'dialog', shade = 80, children }: { layer?: DialogLayer; shade?: Shade; children: ReactNode }) {
   return (
-    <div data-dialog-frame className={`fixed inset-0 ${LAYER[layer]} flex items-center justify-center p-4 ${SHADE[shade]} ${BLUR[blur]}`}>
+    <div data-dialog-frame={layer} className={`fixed inset-0 flex items-center justify-center p-4 ${LAYER[layer]} ${SHADE[shade]}`}>
       {children}
     </div>
   );
