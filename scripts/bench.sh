@@ -38,14 +38,15 @@ run() {  # NAME COMMAND...: a failed benchmark leaves a note in its section and 
 
 run startup tests/support/with-xvfb.sh node bench/startup/startup.mjs \
   "$build/src/app/vantrel" "$build/bench/bench_bare_window"
-page_bench() {  # FILE [WRAPPER...]: one page-side benchmark through Vitest with the benchmarks' own config
-  local file=$1; shift
-  (cd frontend && "$@" npx vitest run --config ../bench/vitest.config.mjs --reporter=dot "$file")
+page_bench() {  # "FILE..." [WRAPPER...]: page-side benchmarks through Vitest with the benchmarks' own config
+  local files=$1; shift
+  # shellcheck disable=SC2086  # the files are one word each
+  (cd frontend && "$@" npx vitest run --config ../bench/vitest.config.mjs --reporter=dot $files)
 }
-run pdf page_bench pdf/
+run pdf page_bench "pdf/compose.run.ts pdf/first.run.ts"
 run register page_bench register/register.run.ts
-# The same scenario in the application's own web view, driven through WebKitWebDriver.
-run webview page_bench register/webview.run.ts \
+# The composition and the register scenario in the application's own web view, through WebKitWebDriver.
+run webview page_bench "pdf/webview.run.ts register/webview.run.ts" \
   env BENCH_APP="$PWD/$build/src/app/vantrel" ../tests/support/with-xvfb.sh
 run print tests/support/with-cupsd.sh -q vantrel_bench -- \
   node bench/print/print.mjs "$build/bench/bench_direct_print" vantrel_bench

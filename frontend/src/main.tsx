@@ -1,7 +1,7 @@
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
 import App from './App';
-import { clearOldServiceWorkersAndCaches, whenIdleAfterFirstDrawing } from './app/startup';
+import { clearOldServiceWorkersAndCaches, nextIdle, whenIdleAfterFirstDrawing } from './app/startup';
 import { preparePdfLayer } from './pdf';
 import './index.css';
 
@@ -14,5 +14,5 @@ createRoot(document.getElementById('root')!).render(
   </StrictMode>,
 );
 
-// The first cheque printed then costs no more than any later one.
-whenIdleAfterFirstDrawing(preparePdfLayer);
+// The first cheque printed then costs no more than any later one; each sample waits for idle time.
+whenIdleAfterFirstDrawing(() => preparePdfLayer(() => nextIdle()));

@@ -17,12 +17,17 @@ const SAMPLE: ChequeData = {
 
 const TYPES: readonly ChequeType[] = ['account_payee', 'crossed', 'not_crossed'];
 
-/**
- * Each kind of crossing, twice over: after a single run the script engine has not yet compiled
- * the drawing code for speed, and a crossing never drawn would still be slow the first time.
- */
-export async function preparePdfLayer(): Promise<void> {
-  for (let round = 0; round < 2; round++) {
-    for (const chequeType of TYPES) await buildChequeJob({ ...SAMPLE, chequeType }, STANDARD_TEMPLATE, DEFAULT_CALIBRATION);
+// Each kind of crossing, several times over: a crossing never drawn would still be slow the first
+// time, and the web view's script engine compiles the drawing code for speed only after some runs
+// (measured there: after 2 rounds the first real cheque still took 18 ms, after 10 a few ms).
+const ROUNDS = 10;
+
+/** `pause` runs between two sample cheques, so the page can give the user's input its turn. */
+export async function preparePdfLayer(pause: () => Promise<unknown> = () => Promise.resolve()): Promise<void> {
+  for (let round = 0; round < ROUNDS; round++) {
+    for (const chequeType of TYPES) {
+      await buildChequeJob({ ...SAMPLE, chequeType }, STANDARD_TEMPLATE, DEFAULT_CALIBRATION);
+      await pause();
+    }
   }
 }
