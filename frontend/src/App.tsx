@@ -86,11 +86,9 @@ export default function App() {
     [run, clock],
   );
   const openPrint = () => on.open('print');
-  // The workspace behind an open dialog is blurred by the style sheet.
-  const dialogOpen = state.isSettingsOpen || state.isPrintDialogOpen || state.isRegisterOpen || state.isCalendarOpen;
 
   return (
-    <div data-workspace data-dialog-open={dialogOpen || undefined} className="flex h-screen w-full flex-col overflow-hidden bg-[#1e1e24] text-white select-none">
+    <div className="flex h-screen w-full flex-col overflow-hidden bg-[#1e1e24] text-white select-none">
       <AppHeader
         templates={templates}
         activeTemplate={activeTemplate}
