@@ -3,15 +3,21 @@
 #include <cups/cups.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 
+#include "server_watch.h"
+
 namespace vantrel::engine {
 namespace {
 
+// A working server answers each request in well under a second: the limits only end a dead
+// wait, and the deadline keeps a whole run within half a minute whatever the server does.
 constexpr int kConnectTimeoutMs = 10'000;
-constexpr double kIoTimeoutSeconds = 30.0;
+constexpr double kWaitLimitSeconds = 10.0;
+constexpr std::chrono::milliseconds kSubmitDeadline = std::chrono::seconds(25);
 
 struct HttpClose {
   void operator()(http_t* http) const { httpClose(http); }
@@ -20,8 +26,14 @@ struct FileClose {
   void operator()(std::FILE* f) const { std::fclose(f); }
 };
 
-// Giving up at the first timeout turns a stalled server into a failed job.
-int give_up(http_t*, void*) { return 0; }
+// Returning from here would only let libcups try other connections with waits of its own.
+int server_silent(http_t*, void* watch) { static_cast<const ServerWatch*>(watch)->server_silent(); }
+
+// As the user's settings name it: "host:port", or the path of a local socket.
+std::string server_name() {
+  const std::string server = cupsServer();
+  return server.empty() || server.front() == '/' ? server : server + ":" + std::to_string(ippPort());
+}
 
 std::string last_cups_error(const char* step) { return std::string(step) + ": " + cupsLastErrorString(); }
 
@@ -36,10 +48,11 @@ SubmitResult submit_to_cups(const std::optional<std::string>& printer, const std
   std::unique_ptr<std::FILE, FileClose> file(std::fopen(path.c_str(), "rbe"));
   if (!file) return {kExitBadFile, "cannot open " + path + ": " + std::strerror(errno)};
 
+  ServerWatch watch(server_name(), kSubmitDeadline);
   std::unique_ptr<http_t, HttpClose> http(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC,
                                                        cupsEncryption(), 1, kConnectTimeoutMs, nullptr));
-  if (!http) return {kExitNoDestination, "cannot reach the print server " + std::string(cupsServer())};
-  httpSetTimeout(http.get(), kIoTimeoutSeconds, give_up, nullptr);
+  if (!http) return {kExitNoDestination, "cannot reach the print server " + server_name()};
+  httpSetTimeout(http.get(), kWaitLimitSeconds, server_silent, &watch);
 
   const auto destination = printer ? std::optional(split_destination(*printer)) : std::nullopt;
   cups_dest_t* dest =
