@@ -3,6 +3,7 @@
 // Only this folder includes GTK and WebKit.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,6 +37,9 @@ struct ShellSetup {
 
 // Opens the windowing runtime without command-line arguments; false when there is no display.
 bool shell_open_display();
+
+// Runs `task` on the event loop's thread at the loop's next turn; callable from any thread.
+void post_to_event_loop(std::function<void()> task);
 
 // Creates the window at the loop's first turn and runs the event loop until the last window
 // has closed.
