@@ -1,6 +1,6 @@
 // A new user's first cheque, in the installed application on a private X server and a private
 // CUPS server with one cups-pdf queue: from empty data to paper, the register and its CSV, and
-// everything still there after the application was closed and started again.
+// everything still there after a second start while it ran and after it was closed and started again.
 import fs from 'node:fs';
 import path from 'node:path';
 import {
@@ -92,6 +92,13 @@ try {
         'the saved record',
       );
 
+      // Started again from the menu while it runs: no second window over the same register.
+      const before = await storedValues(s);
+      const again = run(opts.x11, ['maps', '--', opts.app], { env: userEnv(user) });
+      equal(again.stdout.trim().split('\n').at(-1), 'maps=0 exit=0', 'windows mapped and the exit code of a second start');
+      equal(again.stderr, `vantrel: Vantrel is already running over ${path.join(user.data, 'lk.vantrel.desktop')} (process ${app.pid()})\n`, 'what a second start says');
+      equal(await storedValues(s), before, 'the stored values after a second start');
+
       await openPrintDialog(s);
       const choice = await expectPrinters(s, [QUEUE]);
       equal(choice.selected, QUEUE, 'the printer chosen from the CUPS list');
@@ -112,7 +119,7 @@ try {
 
       await (await s.find('button[title="Export Cheque Register to CSV"]')).click();
       csvPath = path.join(user.downloads, `cheque_register_${todayIn(tz)}.csv`);
-      await waitFor(`the export ${csvPath}`, () => fs.existsSync(csvPath) && /download saved to/.test(app.log()), 20_000);
+      await waitFor(`the export ${csvPath}`, () => fs.existsSync(csvPath) && /download saved to/.test(app.log()));
       await closeRegister(s);
       printed = await storedValues(s);
       equal(await app.quit(), 0, 'the exit code after closing the window');
@@ -161,7 +168,7 @@ try {
       equal(await storedValues(s), printed, 'the stored values after a new start');
       equal(await activeTemplateName(s), CHEQUE.bank.name, 'the active template');
       await (await s.find('#payee')).click();
-      await waitFor('the payee suggestions', async () => (await suggestions(s)).includes(CHEQUE.payee), 5_000);
+      await waitFor('the payee suggestions', async () => (await suggestions(s)).includes(CHEQUE.payee));
       equal(await suggestions(s), ['Ceylon Electricity Board', 'Sri Lanka Telecom', 'National Water Supply'], 'the saved payees');
       await (await s.find('button[aria-label="Cheque Book Templates & Custom Sizes"]')).click();
       await (await s.byText('button', 'Printer Calibration')).click();
