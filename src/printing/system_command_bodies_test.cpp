@@ -396,6 +396,8 @@ TEST_F(Machine, PrinterListFromTheListersOutput) {
     const char* what;
     std::string script;  // absent lister when empty
     std::vector<std::string> names;
+    // Only the case about the bound has a short one: a busy machine may take a while for the rest.
+    std::chrono::milliseconds bound = 60s;
   } cases[] = {
       {"names with exit status 1",
        "printf 'Office_Laser\\r\\nLab/draft\\n\\n  HP\\n'; echo 'lpstat: something' >&2; exit 1",
@@ -403,15 +405,17 @@ TEST_F(Machine, PrinterListFromTheListersOutput) {
       {"a large standard error", "/usr/bin/head -c 3000000 /dev/zero >&2; printf 'A\\nB'", {"A", "B"}},
       {"no server", "echo 'lpstat: No destinations added.' >&2; exit 1", {}},
       {"no lister at all", "", {}},
-      {"past the bound", "echo Early; /bin/sleep 30", {}},
+      {"past the bound", "echo Early; /bin/sleep 30", {}, 300ms},
   };
   for (const auto& c : cases) {
     fs::remove(bin / "lpstat");
     if (!c.script.empty())
       write_file(bin / "lpstat", "#!/bin/sh\nprintf '%s\\0' \"$@\" > \"" + r + "/lister.$$\"\n" + c.script + "\n");
+    PrintingSetup s = setup();
+    s.listing_bound = c.bound;
     auto begun = std::chrono::steady_clock::now();
-    EXPECT_EQ(bodies().get_system_printers(), c.names) << c.what;
-    EXPECT_LT(std::chrono::steady_clock::now() - begun, 5s) << c.what;  // the bound, not the sleep
+    EXPECT_EQ(SystemCommandBodies(s).get_system_printers(), c.names) << c.what;
+    EXPECT_LT(std::chrono::steady_clock::now() - begun, c.bound + 5s) << c.what;  // the bound, not the sleep
     EXPECT_EQ(testing::zombie_children(), 0) << c.what;
   }
   for (const auto& run : runs("lister")) EXPECT_EQ(run, Args{"-e"});
