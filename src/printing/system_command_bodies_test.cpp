@@ -125,7 +125,8 @@ class Machine : public ::testing::Test {
     PrintingSetup s;
     s.temp_folder = [f = folder] { return os::FolderResult{f}; };
     s.engine_image = engine_image;
-    s.listing_bound = 300ms;
+    // Only a lister that never ends meets the bound: a busy machine must not make a working one pass it.
+    s.listing_bound = 60s;
     return s;
   }
   SystemCommandBodies bodies() const { return SystemCommandBodies(setup()); }
@@ -396,8 +397,6 @@ TEST_F(Machine, PrinterListFromTheListersOutput) {
     const char* what;
     std::string script;  // absent lister when empty
     std::vector<std::string> names;
-    // Only the case about the bound has a short one: a busy machine may take a while for the rest.
-    std::chrono::milliseconds bound = 60s;
   } cases[] = {
       {"names with exit status 1",
        "printf 'Office_Laser\\r\\nLab/draft\\n\\n  HP\\n'; echo 'lpstat: something' >&2; exit 1",
@@ -405,17 +404,17 @@ TEST_F(Machine, PrinterListFromTheListersOutput) {
       {"a large standard error", "/usr/bin/head -c 3000000 /dev/zero >&2; printf 'A\\nB'", {"A", "B"}},
       {"no server", "echo 'lpstat: No destinations added.' >&2; exit 1", {}},
       {"no lister at all", "", {}},
-      {"past the bound", "echo Early; /bin/sleep 30", {}, 300ms},
+      {"past the bound", "echo Early; /bin/sleep 30", {}},
   };
   for (const auto& c : cases) {
     fs::remove(bin / "lpstat");
     if (!c.script.empty())
       write_file(bin / "lpstat", "#!/bin/sh\nprintf '%s\\0' \"$@\" > \"" + r + "/lister.$$\"\n" + c.script + "\n");
     PrintingSetup s = setup();
-    s.listing_bound = c.bound;
+    if (c.script.ends_with("sleep 30")) s.listing_bound = 300ms;
     auto begun = std::chrono::steady_clock::now();
     EXPECT_EQ(SystemCommandBodies(s).get_system_printers(), c.names) << c.what;
-    EXPECT_LT(std::chrono::steady_clock::now() - begun, c.bound + 5s) << c.what;  // the bound, not the sleep
+    EXPECT_LT(std::chrono::steady_clock::now() - begun, 5s) << c.what;  // the bound, not the sleep
     EXPECT_EQ(testing::zombie_children(), 0) << c.what;
   }
   for (const auto& run : runs("lister")) EXPECT_EQ(run, Args{"-e"});
