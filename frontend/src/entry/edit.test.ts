@@ -1,5 +1,5 @@
 import { describe, expect, test } from 'vitest';
-import { oneLine, textAfterEdit } from './edit';
+import { oneLine, textAfterEdit, textsAfterDrop } from './edit';
 
 describe('textAfterEdit', () => {
   test.each([
@@ -26,4 +26,8 @@ describe('textAfterEdit', () => {
 
 test('line breaks inside an inserted line become blanks', () => {
   expect(oneLine('1\n2\r\n3\r4\n\n')).toBe('1 2 3 4');
+});
+
+test('a drop can land at any place of the caret', () => {
+  expect(textsAfterDrop('15', '0\n')).toEqual(['015', '105', '150']);
 });

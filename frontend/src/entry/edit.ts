@@ -30,3 +30,9 @@ export function textAfterEdit(box: BoxState, inputType: string, inserted: string
   if (inputType.startsWith('delete') && box.start < box.end) return before + after;
   return undefined;
 }
+
+/** The texts a drop of `inserted` can leave, one for each place of the caret it lands at. */
+export function textsAfterDrop(text: string, inserted: string): string[] {
+  const line = oneLine(inserted);
+  return Array.from({ length: text.length + 1 }, (_, at) => text.slice(0, at) + line + text.slice(at));
+}

@@ -4,7 +4,7 @@
 // page is drawn again, with the selection put back where it was. Compositions (input methods)
 // run unchecked until they end; the committed text is then checked like any other edit.
 import { useEffect, useRef, useState, type ChangeEvent, type RefObject } from 'react';
-import { textAfterEdit, type BoxState } from './edit';
+import { textAfterEdit, textsAfterDrop, type BoxState } from './edit';
 
 interface Mark extends BoxState {
   direction: 'forward' | 'backward' | 'none';
@@ -74,6 +74,16 @@ export function useGuardedEntry(text: string, accepts: (text: string) => boolean
       restorePoint.current = markOf(box);
       held.current = true;
     };
+    // A drop refused wherever it lands is cancelled whole, so a text dragged from another box
+    // stays there; one that only some places take is checked once the engine has placed it.
+    const onDrop = (event: DragEvent) => {
+      const dropped = event.dataTransfer?.getData('text/plain');
+      if (dropped && !composing.current && !textsAfterDrop(box.value, dropped).some((text) => latest.current.accepts(text))) {
+        event.preventDefault();
+        return;
+      }
+      hold();
+    };
     const onUserAction = () => {
       if (!composing.current) release();
     };
@@ -102,7 +112,7 @@ export function useGuardedEntry(text: string, accepts: (text: string) => boolean
     const listeners: [string, EventListener][] = [
       ['keydown', onUserAction],
       ['mousedown', onUserAction],
-      ['drop', hold],
+      ['drop', onDrop as EventListener],
       ['compositionstart', onCompositionStart],
       ['compositionend', onCompositionEnd],
       ['beforeinput', onBeforeInput as EventListener],

@@ -12,6 +12,7 @@ interface Refused {
   paste?: string;
   held?: string;
   repeats?: number;
+  drop?: string;
   commit?: string;
   insert?: string;
 }
@@ -56,14 +57,35 @@ async function pressAll(keys: string) {
   for (const ch of keys) await page.keyboard.press(ch === ' ' ? 'Space' : ch);
 }
 
-/** Puts `text` on the clipboard as a user does: typed into the cheque number box and copied. */
-async function copy(text: string) {
-  const number = page.locator('#cheque-number');
-  await number.click();
+/** `text` typed into the emptied cheque number box, and selected there. */
+async function typeIntoNumberBox(text: string) {
+  await page.locator('#cheque-number').click();
+  await page.keyboard.press('Control+A');
+  await page.keyboard.press('Backspace');
   await page.keyboard.type(text);
   await page.keyboard.press('Control+A');
+}
+
+/** Puts `text` on the clipboard as a user does: typed into the cheque number box and copied. */
+async function copy(text: string) {
+  await typeIntoNumberBox(text);
   await page.keyboard.press('Control+C');
   await page.keyboard.press('Backspace');
+}
+
+/** Drags `text`, selected in the cheque number box, into the middle of the amount box. */
+async function drop(text: string) {
+  const number = page.locator('#cheque-number');
+  const from = (await number.boundingBox())!;
+  const to = (await page.locator('#amount').boundingBox())!;
+  await page.mouse.move(from.x + 16, from.y + from.height / 2);
+  await page.mouse.down();
+  await page.mouse.move(to.x + to.width / 2, to.y + to.height / 2, { steps: 8 });
+  await page.mouse.up();
+  // Nothing moved: the text stays in its box, which keeps the focus; focus() returns to the
+  // amount box with the selection it keeps.
+  expect(await number.inputValue()).toBe(text);
+  await page.locator('#amount').focus();
 }
 
 async function refuse(r: Refused) {
@@ -74,6 +96,7 @@ async function refuse(r: Refused) {
     for (let i = 0; i <= (r.repeats ?? 1); i++) await page.keyboard.down(r.held);
     await page.keyboard.up(r.held);
   }
+  if (r.drop !== undefined) await drop(r.drop);
   if (r.commit !== undefined) {
     const cdp = await page.context().newCDPSession(page);
     await cdp.send('Input.imeSetComposition', { text: r.commit, selectionStart: r.commit.length, selectionEnd: r.commit.length });
@@ -95,6 +118,8 @@ describe('a refused edit of the amount box leaves text, caret and selection as t
     await page.keyboard.press('Home');
     for (let i = 0; i < anchor; i++) await page.keyboard.press('ArrowRight');
     for (let i = 0; i < Math.abs(focus - anchor); i++) await page.keyboard.press(focus > anchor ? 'Shift+ArrowRight' : 'Shift+ArrowLeft');
+    // The dragged text waits selected in its own box; the amount box keeps its selection.
+    if (c.refused.drop !== undefined) await typeIntoNumberBox(c.refused.drop);
     const before = await boxState();
     expect(before).toMatchObject({ text: c.start, start: Math.min(anchor, focus), end: Math.max(anchor, focus) });
 
