@@ -157,7 +157,8 @@ echo $status >'${files.exit}'
     await driverReady(base);
     app.session = await Session.start(base, wrapper);
     // The page has drawn once its editor is there.
-    await app.session.find('#payee', 30_000);
+    await app.session.find('#payee');
+    await recordToasts(app.session);
   } catch (e) {
     await stop(app);
     throw new Error(`${label}: the application did not come up: ${e.message}\n--- output\n${app.log()}`);
@@ -178,7 +179,7 @@ function readOr(file, fallback) {
 async function quit(opts, app) {
   const closed = run(opts.x11, ['close', TITLE, '10']);
   check(closed.status === 0, `closing the window: ${closed.stderr}`);
-  await waitFor('the application to end', () => fs.existsSync(app.files.exit) && readOr(app.files.exit, '').trim() !== '', 20_000);
+  await waitFor('the application to end', () => fs.existsSync(app.files.exit) && readOr(app.files.exit, '').trim() !== '');
   const code = Number(readOr(app.files.exit, '').trim());
   await stop(app);
   return code;
@@ -242,10 +243,25 @@ export async function stored(session, key) {
   return JSON.parse((await storedValues(session, [key]))[key]);
 }
 
-/** The text of the toast, once one shows `text`. */
-export async function toast(session, text, ms = 10_000) {
+const TOAST = '[role=status][aria-live=polite]';
+
+// A toast shows for 3.2 s; a busy machine can let a poll miss it, so the page keeps every
+// toast text it showed from the moment the story holds the window.
+function recordToasts(session) {
+  return session.execute(`
+    if (window.__toastsShown) return;
+    const shown = (window.__toastsShown = []);
+    const note = () => { for (const el of document.querySelectorAll('${TOAST}')) shown.push(el.innerText.trim()); };
+    new MutationObserver(note).observe(document.body, { childList: true, subtree: true, characterData: true });
+    note();`);
+}
+
+/** Waits until a toast has shown `text` (now, or since the window came up). */
+export async function toast(session, text, ms) {
   return waitFor(`the toast "${text}"`, async () => {
-    for (const el of await session.findAll('[role=status][aria-live=polite]')) if ((await el.text()).trim() === text) return true;
+    const shown = await session.execute('return window.__toastsShown ?? [];');
+    if (shown.includes(text)) return true;
+    for (const el of await session.findAll(TOAST)) if ((await el.text()).trim() === text) return true;
     return false;
   }, ms);
 }
@@ -321,7 +337,7 @@ export function queueFolder(queue) {
 }
 
 /** The one file a queue wrote, once the server holds no job any more. */
-export async function printedFile(queue, ms = 90_000) {
+export async function printedFile(queue, ms) {
   return waitFor(`a page from the queue ${queue}`, () => {
     const files = fs.readdirSync(queueFolder(queue));
     if (files.length === 0 || run('lpstat', ['-o']).stdout.trim() !== '') return null;

@@ -112,7 +112,7 @@ try {
 
       await (await s.find('button[title="Export Cheque Register to CSV"]')).click();
       csvPath = path.join(user.downloads, `cheque_register_${todayIn(tz)}.csv`);
-      await waitFor(`the export ${csvPath}`, () => fs.existsSync(csvPath) && /download saved to/.test(app.log()), 20_000);
+      await waitFor(`the export ${csvPath}`, () => fs.existsSync(csvPath) && /download saved to/.test(app.log()));
       await closeRegister(s);
       printed = await storedValues(s);
       equal(await app.quit(), 0, 'the exit code after closing the window');
@@ -161,7 +161,7 @@ try {
       equal(await storedValues(s), printed, 'the stored values after a new start');
       equal(await activeTemplateName(s), CHEQUE.bank.name, 'the active template');
       await (await s.find('#payee')).click();
-      await waitFor('the payee suggestions', async () => (await suggestions(s)).includes(CHEQUE.payee), 5_000);
+      await waitFor('the payee suggestions', async () => (await suggestions(s)).includes(CHEQUE.payee));
       equal(await suggestions(s), ['Ceylon Electricity Board', 'Sri Lanka Telecom', 'National Water Supply'], 'the saved payees');
       await (await s.find('button[aria-label="Cheque Book Templates & Custom Sizes"]')).click();
       await (await s.byText('button', 'Printer Calibration')).click();

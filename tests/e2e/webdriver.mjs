@@ -4,6 +4,9 @@ import { setTimeout as sleep } from 'node:timers/promises';
 
 const ELEMENT = 'element-6066-11e4-a52e-4f735466cecf';
 const REQUEST_MS = 60_000;
+// Waits end when what they wait for happens; this bound only stops a hung story, well inside
+// CTest's own limit, and is no measure of how fast anything should be.
+export const HANG_GUARD_MS = 180_000;
 
 export class WebDriverError extends Error {
   constructor(method, path, status, value) {
@@ -26,7 +29,7 @@ async function request(base, method, path, body) {
 }
 
 /** Polls `probe` until it answers something truthy; fails with `what` after `ms`. */
-export async function waitFor(what, probe, ms = 15_000, every = 100) {
+export async function waitFor(what, probe, ms = HANG_GUARD_MS, every = 100) {
   const end = Date.now() + ms;
   let last;
   for (;;) {
@@ -42,7 +45,7 @@ export async function waitFor(what, probe, ms = 15_000, every = 100) {
 }
 
 /** Waits until the driver at `base` answers its status. */
-export async function driverReady(base, ms = 15_000) {
+export async function driverReady(base, ms = HANG_GUARD_MS) {
   await waitFor(`WebKitWebDriver at ${base}`, async () => (await request(base, 'GET', '/status')).ready !== undefined, ms);
 }
 

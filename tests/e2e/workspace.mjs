@@ -84,7 +84,7 @@ export async function fillCheque(s, c = CHEQUE) {
   const payee = await s.find('#payee');
   await payee.click();
   await s.typeKeys(c.payeeTyped);
-  await waitFor('the payee suggestions to narrow', async () => JSON.stringify(await suggestions(s)) === JSON.stringify([c.payee]), 5_000);
+  await waitFor('the payee suggestions to narrow', async () => JSON.stringify(await suggestions(s)) === JSON.stringify([c.payee]));
   await (await s.byText('button', c.payee)).click();
   equal(await payee.property('value'), c.payee, 'the payee after picking the suggestion');
   equal(await suggestions(s), [], 'the suggestions after picking one');
@@ -94,7 +94,7 @@ export async function fillCheque(s, c = CHEQUE) {
   await s.typeKeys(c.amountKeys);
   equal(await amount.property('value'), c.amountBox, 'the amount box after typing');
   const words = await s.find('#amount-words');
-  await waitFor('the amount in words', async () => (await words.property('value')) === c.words, 5_000);
+  await waitFor('the amount in words', async () => (await words.property('value')) === c.words);
 }
 
 export async function saveCheque(s) {
@@ -111,13 +111,13 @@ export async function openPrintDialog(s) {
 
 /** The printer drop-down's entries and selection, once no load is running. */
 export async function printerChoice(s) {
-  await waitFor('the printer list to load', async () => (await s.findAll('button[aria-label="Refresh printer list"] svg.animate-spin')).length === 0, 30_000);
+  await waitFor('the printer list to load', async () => (await s.findAll('button[aria-label="Refresh printer list"] svg.animate-spin')).length === 0);
   return s.execute(`const sel = document.querySelector('select[aria-label=Printer]');
     return { options: [...sel.options].map((o) => o.value), selected: sel.value };`);
 }
 
 /** Waits until the printer list holds `expected` exactly. */
-export async function expectPrinters(s, expected, ms = 30_000) {
+export async function expectPrinters(s, expected, ms) {
   return waitFor(`the printers ${JSON.stringify(expected)}`, async () => {
     const choice = await printerChoice(s);
     return JSON.stringify(choice.options) === JSON.stringify(expected) ? choice : null;
@@ -126,11 +126,11 @@ export async function expectPrinters(s, expected, ms = 30_000) {
 
 /** Waits out the toast, which lies above the dialogs over the corner of their buttons. */
 export async function noToast(s) {
-  await waitFor('the toast to go', async () => (await s.findAll('[role=status][aria-live=polite]')).length === 0, 6_000);
+  await waitFor('the toast to go', async () => (await s.findAll('[role=status][aria-live=polite]')).length === 0);
 }
 
 /** "Print Cheque Now" and the status line it ends with: { state, message }. */
-export async function printChequeNow(s, ms = 120_000) {
+export async function printChequeNow(s, ms) {
   await noToast(s);
   await (await s.byText('button', 'Print Cheque Now')).click();
   return waitFor('the print to finish', async () => {

@@ -41,17 +41,24 @@ test('outside the host the dialog offers the sample printers', async () => {
   expect(await page.evaluate(() => '__VANTREL_HOST__' in window)).toBe(false);
 });
 
+/** Waits until every running transition of the page has finished (spinners run for ever). */
+function animationsDone() {
+  return page.evaluate(() =>
+    Promise.all(document.getAnimations().filter((a) => a instanceof CSSTransition).map((a) => a.finished)).then(() => undefined),
+  );
+}
+
 test('the preview turns for "Date First (270°)" with the date end under the banner', async () => {
   const dialog = page.getByRole('dialog', { name: 'Print Cheque Preview' });
   await dialog.getByRole('button', { name: 'Horizontal' }).click();
-  await page.waitForTimeout(700);
+  await animationsDone();
   const upright = (await dialog.getByTestId('print-stage').boundingBox())!;
   expect(upright.width).toBeGreaterThan(upright.height * 1.8);
   await page.screenshot({ path: join(SHOTS, 'print-dialog-horizontal.png') });
 
   await dialog.getByRole('button', { name: 'Date First (270°)' }).click();
   // The turn is animated over half a second.
-  await page.waitForTimeout(700);
+  await animationsDone();
   const turned = (await dialog.getByTestId('print-stage').boundingBox())!;
   const edge = (await dialog.getByTestId('leading-edge').boundingBox())!;
   expect(turned.height).toBeGreaterThan(turned.width * 1.8);

@@ -131,7 +131,7 @@ describe('a refused edit of the amount box leaves text, caret and selection as t
     const after = await boxState();
     expect(after.text).toBe(c.final);
     if (c.selected) expect([after.start, after.end]).toEqual(c.selected);
-    // The cheque follows the box: its words are those of the final amount.
-    await expect.poll(() => page.locator('#amount-words').inputValue()).toBe(amountToWords(Number(c.final), 'western'));
+    // The cheque follows the box at once: its words are those of the final amount.
+    expect(await page.locator('#amount-words').inputValue()).toBe(amountToWords(Number(c.final), 'western'));
   });
 });
