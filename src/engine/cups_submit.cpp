@@ -54,9 +54,11 @@ SubmitResult submit_to_cups(const std::optional<std::string>& printer, const std
   if (!info) return {kExitNoDestination, last_cups_error("cannot query the printer")};
   std::unique_ptr<cups_dinfo_t, void (*)(cups_dinfo_t*)> info_owner(info, cupsFreeDestInfo);
 
+  JobOptions destination_options;
+  for (int i = 0; i < dest->num_options; ++i) destination_options.emplace_back(dest->options[i].name, dest->options[i].value);
   int num_options = 0;
   cups_option_t* options = nullptr;
-  for (const auto& [name, value] : cups_job_options(paper)) {
+  for (const auto& [name, value] : job_options(paper, destination_options)) {
     num_options = cupsAddOption(name.c_str(), value.c_str(), num_options, &options);
   }
 

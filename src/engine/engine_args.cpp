@@ -1,6 +1,9 @@
 #include "engine_args.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
+#include <strings.h>
 #include <string_view>
 
 namespace vantrel::engine {
@@ -22,6 +25,16 @@ std::vector<std::string_view> split(std::string_view text, char separator) {
     if (at == std::string_view::npos) return parts;
     text.remove_prefix(at + 1);
   }
+}
+
+// The names under which a job's page size, scaling and orientation can be set: the IPP
+// attributes the engine sets and their PPD and older CUPS forms.
+constexpr std::array<std::string_view, 11> kPageGeometryOptions = {
+    "media",   "media-col", "PageSize", "PageRegion",    "print-scaling",         "fit-to-page",
+    "fitplot", "scaling",   "natural-scaling", "orientation-requested", "landscape"};
+
+bool same_option(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
 }
 
 }  // namespace
@@ -53,7 +66,7 @@ Destination split_destination(const std::string& name) {
   return {name.substr(0, slash), name.substr(slash + 1)};
 }
 
-std::vector<std::pair<std::string, std::string>> cups_job_options(const Paper& paper) {
+JobOptions cups_job_options(const Paper& paper) {
   const std::string media = paper.a4 ? "iso_a4_210x297mm"
                                      : "Custom." + std::to_string(paper.width_mm) + "x" +
                                            std::to_string(paper.height_mm) + "mm";
@@ -104,6 +117,17 @@ std::variant<EngineRequest, UsageError> parse_engine_args(const std::vector<std:
   if (i != last || args[last].empty()) return UsageError{"no PDF file given"};
   request.path = args[last];
   return request;
+}
+
+JobOptions job_options(const Paper& paper, const JobOptions& destination_options) {
+  JobOptions options = cups_job_options(paper);
+  for (const auto& option : destination_options) {
+    const auto named = [&](std::string_view name) { return same_option(name, option.first); };
+    const bool geometry = std::any_of(kPageGeometryOptions.begin(), kPageGeometryOptions.end(), named);
+    const bool set = std::any_of(options.begin(), options.end(), [&](const auto& o) { return named(o.first); });
+    if (!geometry && !set) options.push_back(option);
+  }
+  return options;
 }
 
 }  // namespace vantrel::engine

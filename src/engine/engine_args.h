@@ -59,7 +59,15 @@ struct Destination {
 };
 Destination split_destination(const std::string& name);
 
+using JobOptions = std::vector<std::pair<std::string, std::string>>;
+
 // The job options that make CUPS print the page at 100 % on paper of that size, portrait.
-std::vector<std::pair<std::string, std::string>> cups_job_options(const Paper& paper);
+JobOptions cups_job_options(const Paper& paper);
+
+// What a job carries: the engine's options above, then the destination's own (an instance's and
+// the user's lpoptions settings, such as a tray or a held job, as `lp -d` passes them). A
+// destination option that would choose another size, scaling or orientation is left out, under
+// any of the names CUPS and its drivers know it by, so the leaf stays where it was composed.
+JobOptions job_options(const Paper& paper, const JobOptions& destination_options);
 
 }  // namespace vantrel::engine

@@ -44,6 +44,36 @@ TEST(CupsJobOptions, PrintPortraitAtFullSizeOnTheNamedMedia) {
   EXPECT_EQ(cups_job_options(Paper{180, 90, false})[0], (std::pair<std::string, std::string>{"media", "Custom.180x90mm"}));
 }
 
+TEST(JobOptions, TheDestinationsOwnFollowButNeverMoveTheLeaf) {
+  const JobOptions ours = cups_job_options(Paper{});
+  struct Case {
+    const char* what;
+    JobOptions destination;
+    JobOptions added;  // after the engine's own
+  } cases[] = {
+      {"none", {}, {}},
+      {"tray, type and hold pass as they are",
+       {{"InputSlot", "Manual"}, {"MediaType", "Cardstock"}, {"job-hold-until", "indefinite"}},
+       {{"InputSlot", "Manual"}, {"MediaType", "Cardstock"}, {"job-hold-until", "indefinite"}}},
+      {"size, scaling and orientation in any spelling are dropped",
+       {{"media", "na_letter_8.5x11in"}, {"PageSize", "Letter"}, {"pagesize", "A5"}, {"PageRegion", "Letter"},
+        {"media-col", "{media-size={x-dimension=21590 y-dimension=27940}}"}, {"fit-to-page", "true"},
+        {"FitPlot", "true"}, {"print-scaling", "fit"}, {"scaling", "80"}, {"natural-scaling", "90"},
+        {"orientation-requested", "4"}, {"Landscape", ""}},
+       {}},
+      {"what is kept keeps its order among what is dropped",
+       {{"sides", "one-sided"}, {"fit-to-page", "true"}, {"copies", "1"}},
+       {{"sides", "one-sided"}, {"copies", "1"}}},
+  };
+  for (const auto& c : cases) {
+    JobOptions expected = ours;
+    expected.insert(expected.end(), c.added.begin(), c.added.end());
+    EXPECT_EQ(job_options(Paper{}, c.destination), expected) << c.what;
+  }
+  // The leaf-sized paper keeps its own media too.
+  EXPECT_EQ(job_options(Paper{180, 90, false}, {{"media", "iso_a4_210x297mm"}})[0].second, "Custom.180x90mm");
+}
+
 TEST(SplitDestination, SeparatesAnInstanceFromItsQueue) {
   struct Case {
     const char* name;

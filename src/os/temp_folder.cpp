@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,6 +16,8 @@ std::string without_trailing_slashes(std::string s) {
   return s;
 }
 
+FolderResult refused(const std::string& path, std::string why) { return {{}, "the print folder " + path + " " + why}; }
+
 }  // namespace
 
 std::string private_temp_path(const char* xdg_runtime_dir, const char* tmpdir, uid_t uid) {
@@ -25,18 +28,34 @@ std::string private_temp_path(const char* xdg_runtime_dir, const char* tmpdir, u
   return base + "/vantrel-" + std::to_string(uid) + "/";
 }
 
-Result<std::string> ensure_private_folder(const std::string& path) {
-  if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return Result<std::string>::failure(errno);
+FolderResult ensure_private_folder(const std::string& path) {
+  if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return refused(path, "cannot be created: " + error_detail(errno));
+  // Looked at and changed through one descriptor opened without following a link, so what is
+  // checked is what gets closed; the name without its trailing slash, or a link would pass.
+  const std::string entry = without_trailing_slashes(path);
+  const int fd = open(entry.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    struct stat st;
+    if (errno == ELOOP && lstat(entry.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
+      return refused(path, "is a symbolic link; only a real folder of this user's is used");
+    return refused(path, "cannot be opened: " + error_detail(errno));
+  }
   struct stat st;
-  // lstat on the name without its trailing slash, or a link to a directory would pass as one.
-  std::string entry = without_trailing_slashes(path);
-  if (lstat(entry.c_str(), &st) != 0) return Result<std::string>::failure(errno);
-  if (!S_ISDIR(st.st_mode)) return Result<std::string>::failure(ENOTDIR);
-  if (st.st_uid != geteuid() || (st.st_mode & 077) != 0) return Result<std::string>::failure(EACCES);
-  return path;
+  FolderResult result{path, {}};
+  if (fstat(fd, &st) != 0) {
+    result = refused(path, "cannot be examined: " + error_detail(errno));
+  } else if (!S_ISDIR(st.st_mode)) {
+    result = refused(path, "is not a folder");
+  } else if (st.st_uid != geteuid()) {
+    result = refused(path, "belongs to another user (uid " + std::to_string(st.st_uid) + ")");
+  } else if ((st.st_mode & 07777) != 0700 && fchmod(fd, 0700) != 0) {
+    result = refused(path, "cannot be closed to other users: " + error_detail(errno));
+  }
+  close(fd);
+  return result;
 }
 
-Result<std::string> private_temp_folder() {
+FolderResult private_temp_folder() {
   return ensure_private_folder(private_temp_path(std::getenv("XDG_RUNTIME_DIR"), std::getenv("TMPDIR"), geteuid()));
 }
 

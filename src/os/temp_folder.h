@@ -13,11 +13,20 @@ namespace vantrel::os {
 // the files never go there directly.
 std::string private_temp_path(const char* xdg_runtime_dir, const char* tmpdir, uid_t uid);
 
-// Creates `path` with mode 0700 when missing. An existing entry is accepted only when it is a real
-// directory (not a link), owned by us and closed to group and others: ENOTDIR or EACCES otherwise.
-Result<std::string> ensure_private_folder(const std::string& path);
+// The folder ready for use, or why it cannot be: the reason names the folder, since the user has
+// to find it to mend it.
+struct FolderResult {
+  std::string path;
+  std::string problem;
+  bool ok() const { return problem.empty(); }
+};
+
+// Creates `path` with mode 0700 when missing. An existing real directory (not a link) owned by us
+// is closed to group and others (an older build or a hand-made folder may have left it open) and
+// used; anything else in its place is refused.
+FolderResult ensure_private_folder(const std::string& path);
 
 // The two above for this process: its environment and effective user.
-Result<std::string> private_temp_folder();
+FolderResult private_temp_folder();
 
 }  // namespace vantrel::os

@@ -46,8 +46,8 @@ TEST_F(PrivateFolder, CreatedClosedToOthers) {
   umask(0);  // the folder must not depend on the caller's umask
   auto r = ensure_private_folder(folder);
   umask(022);
-  ASSERT_TRUE(r.ok()) << r.error();
-  EXPECT_EQ(r.value(), folder);
+  ASSERT_TRUE(r.ok()) << r.problem;
+  EXPECT_EQ(r.path, folder);
   struct stat st;
   ASSERT_EQ(stat(folder.c_str(), &st), 0);
   EXPECT_TRUE(S_ISDIR(st.st_mode));
@@ -56,52 +56,74 @@ TEST_F(PrivateFolder, CreatedClosedToOthers) {
   EXPECT_TRUE(ensure_private_folder(folder).ok());
 }
 
-TEST_F(PrivateFolder, RefusedWhenNotOursOrNotPrivate) {
+TEST_F(PrivateFolder, OursWithALooseModeIsClosedAndUsed) {
+  for (mode_t mode : {0755, 0750, 0777, 01777, 02700, 0500}) {
+    fs::remove_all(folder);
+    fs::create_directory(folder);
+    std::ofstream(folder + "kept.pdf") << "x";
+    ASSERT_EQ(chmod(folder.c_str(), mode), 0);
+    auto r = ensure_private_folder(folder);
+    ASSERT_TRUE(r.ok()) << std::oct << mode << ": " << r.problem;
+    EXPECT_EQ(r.path, folder);
+    struct stat st;
+    ASSERT_EQ(stat(folder.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0700u) << std::oct << mode;
+    EXPECT_TRUE(fs::exists(folder + "kept.pdf"));
+  }
+}
+
+TEST_F(PrivateFolder, RefusedWhenNotOursNamingTheFolderAndWhy) {
   auto entry = scratch.path() / "vantrel";
+  auto real = scratch.path() / "vantrel-real";
   struct Case {
     const char* what;
-    void (*make)(const fs::path&);
-    int err;
+    void (*make)(const fs::path& entry, const fs::path& real);
+    const char* why;  // after "the print folder <path> "
   } cases[] = {
-      {"a file in its place", [](const fs::path& p) { std::ofstream(p) << "x"; }, ENOTDIR},
-      {"a link to a private folder",
-       [](const fs::path& p) {
-         fs::create_directory(p.string() + "-real");
-         chmod((p.string() + "-real").c_str(), 0700);
-         fs::create_directory_symlink(p.string() + "-real", p);
+      {"a file in its place", [](const fs::path& p, const fs::path&) { std::ofstream(p) << "x"; }, "is not a folder"},
+      {"a link to a private folder of ours",
+       [](const fs::path& p, const fs::path& r) {
+         fs::create_directory(r);
+         chmod(r.c_str(), 0700);
+         fs::create_directory_symlink(r, p);
        },
-       ENOTDIR},
+       "is a symbolic link; only a real folder of this user's is used"},
+      {"a dangling link", [](const fs::path& p, const fs::path& r) { fs::create_directory_symlink(r, p); },
+       "is a symbolic link; only a real folder of this user's is used"},
       {"another owner",
-       [](const fs::path& p) {
+       [](const fs::path& p, const fs::path&) {
          fs::create_directory(p);
-         chmod(p.c_str(), 0700);
+         chmod(p.c_str(), 0755);
          ASSERT_EQ(chown(p.c_str(), 4242, 4242), 0);
        },
-       EACCES},
-      {"open to the group", [](const fs::path& p) { fs::create_directory(p); chmod(p.c_str(), 0750); }, EACCES},
-      {"open to all, sticky", [](const fs::path& p) { fs::create_directory(p); chmod(p.c_str(), 01777); }, EACCES},
+       "belongs to another user (uid 4242)"},
   };
   for (const auto& c : cases) {
     fs::remove_all(entry);
-    fs::remove_all(entry.string() + "-real");
-    c.make(entry);
+    fs::remove_all(real);
+    c.make(entry, real);
     auto r = ensure_private_folder(folder);
     EXPECT_FALSE(r.ok()) << c.what;
-    EXPECT_EQ(r.error(), c.err) << c.what;
+    EXPECT_EQ(r.problem, "the print folder " + folder + " " + c.why) << c.what;
+    struct stat st;
+    // Nothing of someone else's is changed: a link's target and a stranger's folder keep their mode.
+    if (lstat(entry.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) EXPECT_EQ(st.st_mode & 07777, 0755u) << c.what;
+    if (stat(real.c_str(), &st) == 0) EXPECT_EQ(st.st_mode & 07777, 0700u) << c.what;
   }
 }
 
 TEST_F(PrivateFolder, MissingParentIsTheCreateError) {
-  auto r = ensure_private_folder(scratch.str() + "/missing/vantrel/");
-  EXPECT_EQ(r.error(), ENOENT);
+  const std::string path = scratch.str() + "/missing/vantrel/";
+  auto r = ensure_private_folder(path);
+  EXPECT_EQ(r.problem, "the print folder " + path + " cannot be created: No such file or directory (os error 2)");
 }
 
 TEST_F(PrivateFolder, TakenFromTheEnvironment) {
   setenv("XDG_RUNTIME_DIR", scratch.str().c_str(), 1);
   auto r = private_temp_folder();
   unsetenv("XDG_RUNTIME_DIR");
-  ASSERT_TRUE(r.ok()) << r.error();
-  EXPECT_EQ(r.value(), folder);
+  ASSERT_TRUE(r.ok()) << r.problem;
+  EXPECT_EQ(r.path, folder);
   EXPECT_TRUE(fs::is_directory(folder));
 }
 

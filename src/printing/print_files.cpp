@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <ctime>
 
 #include <fcntl.h>
@@ -94,19 +95,72 @@ BodyResult write_temp_pdf(const std::string& folder, std::string_view prefix, st
   return BodyResult::success(std::move(path));
 }
 
+namespace {
+
+// Whether the open file holds exactly `image`; read in pieces, the file is small.
+bool holds_exactly(int fd, std::span<const std::uint8_t> image) {
+  std::uint8_t buffer[1 << 16];
+  std::size_t at = 0;
+  for (;;) {
+    const ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) return at == image.size();
+    if (static_cast<std::size_t>(n) > image.size() - at || std::memcmp(buffer, image.data() + at, n) != 0)
+      return false;
+    at += static_cast<std::size_t>(n);
+  }
+}
+
+enum class EngineFile { current, stale, foreign };
+
+// A link or another user's file is never run nor replaced; anything else of ours that is not
+// exactly the image (another build's engine, a partial file, a loose mode) is stale.
+EngineFile look_at_engine(const std::string& path, std::span<const std::uint8_t> image) {
+  const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return errno == ELOOP ? EngineFile::foreign : EngineFile::stale;
+  struct stat st;
+  EngineFile state = EngineFile::stale;
+  if (fstat(fd, &st) != 0) {
+    state = EngineFile::stale;
+  } else if (st.st_uid != geteuid()) {
+    state = EngineFile::foreign;
+  } else if (S_ISREG(st.st_mode) && (st.st_mode & 07777) == 0700 &&
+             static_cast<std::uint64_t>(st.st_size) == image.size() && holds_exactly(fd, image)) {
+    state = EngineFile::current;
+  }
+  close(fd);
+  return state;
+}
+
+// Written under a name of its own and renamed over the engine, so another running copy of the
+// application never starts a half-written file, and a running engine keeps its own.
+void replace_engine(const std::string& path, std::span<const std::uint8_t> image) {
+  std::string aside = path + ".XXXXXX";
+  const int fd = mkostemp(aside.data(), O_CLOEXEC);
+  if (fd < 0) return;
+  const bool written = fchmod(fd, 0700) == 0 && write_all(system_file_io(), fd, image);
+  close(fd);
+  if (!written || rename(aside.c_str(), path.c_str()) != 0) unlink(aside.c_str());
+}
+
+}  // namespace
+
 os::Result<std::string> ensure_print_engine(const std::string& folder, std::span<const std::uint8_t> image) {
   std::string path = join_path(folder, kEngineFileName);
-  struct stat st;
-  if (stat(path.c_str(), &st) != 0 || static_cast<std::uint64_t>(st.st_size) != image.size()) {
-    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0700);
-    if (fd >= 0) {
-      // open() keeps the mode of a file that was already there.
-      fchmod(fd, 0700);
-      write_all(system_file_io(), fd, image);
-      close(fd);
-    }
+  switch (look_at_engine(path, image)) {
+    case EngineFile::current:
+      return path;
+    case EngineFile::foreign:
+      return os::Result<std::string>::failure(EPERM);
+    case EngineFile::stale:
+      replace_engine(path, image);
+      break;
   }
-  if (stat(path.c_str(), &st) != 0) return os::Result<std::string>::failure(errno);
+  // What could not be replaced (a folder in its place, a full disk) decides by a second look.
+  struct stat st;
+  if (lstat(path.c_str(), &st) != 0) return os::Result<std::string>::failure(errno);
+  if (S_ISLNK(st.st_mode) || st.st_uid != geteuid()) return os::Result<std::string>::failure(EPERM);
   return path;
 }
 

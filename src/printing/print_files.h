@@ -52,9 +52,10 @@ std::string join_path(std::string_view folder, std::string_view name);
 BodyResult write_temp_pdf(const std::string& folder, std::string_view prefix, std::span<const std::uint8_t> bytes,
                           const FileTexts& texts, const FileIo& io = system_file_io());
 
-// Writes `image` as the engine file (executable by us only) when the file is missing or its
-// size is not image.size(); a failed write is ignored. Answers the path when the file's
-// metadata can then be read, else that read's errno.
+// Makes the engine file hold exactly `image`, executable by us only: a missing file or one whose
+// bytes or mode differ is replaced atomically; a failed write is ignored. Answers the path when
+// a file of ours then lies there, else the errno (EPERM for a link or another user's file, which
+// is never run nor replaced).
 os::Result<std::string> ensure_print_engine(const std::string& folder, std::span<const std::uint8_t> image);
 
 // "paper=A4,portrait,noscale" for A4 either way round, else "paper={w}mm x {h}mm,noscale" with whole

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <thread>
@@ -253,26 +254,77 @@ TEST_F(EngineFile, MissingIsWrittenByteForByteExecutableByUsOnly) {
   EXPECT_EQ(perms(), fs::perms::owner_all);
 }
 
-TEST_F(EngineFile, OtherSizeIsRewritten) {
-  for (std::string old : {std::string("stale"), std::string(500, 'x'), std::string()}) {
-    { std::ofstream(engine, std::ios::binary) << old; }
-    fs::permissions(engine, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+TEST_F(EngineFile, AnythingButTheImageIsReplaced) {
+  struct Case {
+    const char* what;
+    std::string old;
+    fs::perms mode;
+  } cases[] = {
+      {"shorter", "stale", fs::perms::owner_all},
+      {"longer", std::string(500, 'x'), fs::perms::owner_all},
+      {"empty", "", fs::perms::owner_all},
+      {"same size, other bytes (another build)", std::string(image.size(), 'z'), fs::perms::owner_all},
+      {"the image with a loose mode", std::string(image.begin(), image.end()), fs::perms(0755)},
+      {"the image, not executable", std::string(image.begin(), image.end()), fs::perms::owner_read | fs::perms::owner_write},
+  };
+  for (const auto& c : cases) {
+    fs::remove(engine);
+    { std::ofstream(engine, std::ios::binary) << c.old; }
+    fs::permissions(engine, c.mode);
     auto r = ensure_print_engine(folder, image);
-    ASSERT_TRUE(r.ok()) << r.error();
-    EXPECT_EQ(read_file(engine), "#!/bin/sh\nexit 0\n") << old.size();
-    EXPECT_EQ(perms(), fs::perms::owner_all) << old.size();
+    ASSERT_TRUE(r.ok()) << c.what << ": " << r.error();
+    EXPECT_EQ(read_file(engine), "#!/bin/sh\nexit 0\n") << c.what;
+    EXPECT_EQ(perms(), fs::perms::owner_all) << c.what;
   }
+  // Nothing is left beside it.
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator{}), 1);
 }
 
-TEST_F(EngineFile, RightSizeWithOtherContentIsLeftAlone) {
-  std::string other(image.size(), 'z');
-  { std::ofstream(engine, std::ios::binary) << other; }
+TEST_F(EngineFile, ReplacedByRenameSoARunningCopyKeepsItsOwn) {
+  { std::ofstream(engine, std::ios::binary) << "old engine"; }
+  // What an engine started earlier (or another copy of the application) has open.
+  std::ifstream running(engine, std::ios::binary);
+  ASSERT_TRUE(ensure_print_engine(folder, image).ok());
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(running), {}), "old engine");
+  EXPECT_EQ(read_file(engine), "#!/bin/sh\nexit 0\n");
+}
+
+TEST_F(EngineFile, TheCurrentImageIsLeftAlone) {
+  ASSERT_TRUE(ensure_print_engine(folder, image).ok());
   auto stamp = fs::last_write_time(engine) - std::chrono::hours(1);
   fs::last_write_time(engine, stamp);
+  struct stat before, after;
+  ASSERT_EQ(stat(engine.c_str(), &before), 0);
   auto r = ensure_print_engine(folder, image);
   ASSERT_TRUE(r.ok()) << r.error();
-  EXPECT_EQ(read_file(engine), other);
+  ASSERT_EQ(stat(engine.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
   EXPECT_EQ(fs::last_write_time(engine), stamp);
+}
+
+TEST_F(EngineFile, WhatIsNotOursIsNeitherRunNorReplaced) {
+  const std::string elsewhere = scratch.str() + "/elsewhere";
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+  } cases[] = {
+      {"a link to a file", [&] { std::ofstream(elsewhere) << "theirs"; fs::create_symlink(elsewhere, engine); }},
+      {"a dangling link", [&] { fs::create_symlink(elsewhere, engine); }},
+      {"another user's file",
+       [&] {
+         std::ofstream(engine) << "theirs";
+         ASSERT_EQ(chown(engine.c_str(), 4242, 4242), 0);
+       }},
+  };
+  for (const auto& c : cases) {
+    fs::remove(engine);
+    fs::remove(elsewhere);
+    c.make();
+    auto r = ensure_print_engine(folder, image);
+    EXPECT_EQ(r.error(), EPERM) << c.what;
+    if (fs::exists(elsewhere)) EXPECT_EQ(read_file(elsewhere), "theirs") << c.what;
+    if (!fs::is_symlink(engine)) EXPECT_EQ(read_file(engine), "theirs") << c.what;
+  }
 }
 
 TEST_F(EngineFile, WhatCannotBeWrittenDecidesByTheSecondLook) {
@@ -281,13 +333,7 @@ TEST_F(EngineFile, WhatCannotBeWrittenDecidesByTheSecondLook) {
   auto dir = ensure_print_engine(folder, image);
   EXPECT_TRUE(dir.ok());
   EXPECT_TRUE(fs::is_directory(engine));
-  fs::remove(engine);
-
-  // A link is never written through; a dangling one leaves the engine unusable.
-  fs::create_symlink(scratch.str() + "/elsewhere", engine);
-  auto dangling = ensure_print_engine(folder, image);
-  EXPECT_EQ(dangling.error(), ENOENT);
-  EXPECT_FALSE(fs::exists(scratch.path() / "elsewhere"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator{}), 1);
 
   auto missing = ensure_print_engine(scratch.str() + "/missing/", image);
   EXPECT_EQ(missing.error(), ENOENT);

@@ -3,7 +3,6 @@
 #include "engine_image.h"
 #include "printer_names.h"
 #include "process.h"
-#include "temp_folder.h"
 
 namespace vantrel::printing {
 
@@ -52,12 +51,12 @@ BodyResult SystemCommandBodies::print_pdf_direct(std::vector<std::uint8_t> bytes
                                                  std::optional<double> page_width_mm,
                                                  std::optional<double> page_height_mm) {
   auto folder = setup_.temp_folder();
-  if (!folder) return BodyResult::failure(kPrintTexts.create + os::error_detail(folder.error()));
-  BodyResult pdf = write_temp_pdf(folder.value(), kJobPrefix, bytes, kPrintTexts, setup_.io);
+  if (!folder.ok()) return BodyResult::failure(kPrintTexts.create + folder.problem);
+  BodyResult pdf = write_temp_pdf(folder.path, kJobPrefix, bytes, kPrintTexts, setup_.io);
   if (!pdf.ok) return pdf;
   const std::string& path = pdf.text;
 
-  auto engine = ensure_print_engine(folder.value(), setup_.engine_image);
+  auto engine = ensure_print_engine(folder.path, setup_.engine_image);
   if (engine) {
     std::string paper = paper_setting(page_width_mm, page_height_mm);
     std::vector<std::string> args;
@@ -77,12 +76,12 @@ BodyResult SystemCommandBodies::print_pdf_direct(std::vector<std::uint8_t> bytes
 BodyResult SystemCommandBodies::print_pdf_dialog(std::vector<std::uint8_t> bytes, std::optional<double> page_width_mm,
                                                  std::optional<double> page_height_mm) {
   auto folder = setup_.temp_folder();
-  if (!folder) return BodyResult::failure(kPrintTexts.create + os::error_detail(folder.error()));
-  BodyResult pdf = write_temp_pdf(folder.value(), kDialogPrefix, bytes, kPrintTexts, setup_.io);
+  if (!folder.ok()) return BodyResult::failure(kPrintTexts.create + folder.problem);
+  BodyResult pdf = write_temp_pdf(folder.path, kDialogPrefix, bytes, kPrintTexts, setup_.io);
   if (!pdf.ok) return pdf;
 
-  auto engine = ensure_print_engine(folder.value(), setup_.engine_image);
-  if (!engine) return preview_in(folder.value(), bytes);
+  auto engine = ensure_print_engine(folder.path, setup_.engine_image);
+  if (!engine) return preview_in(folder.path, bytes);
 
   std::string paper = paper_setting(page_width_mm, page_height_mm);
   if (int err = os::start_detached({engine.value(), {"-print-dialog", "-print-settings", paper, pdf.text}}))
@@ -92,8 +91,8 @@ BodyResult SystemCommandBodies::print_pdf_dialog(std::vector<std::uint8_t> bytes
 
 BodyResult SystemCommandBodies::open_pdf_preview(std::vector<std::uint8_t> bytes) {
   auto folder = setup_.temp_folder();
-  if (!folder) return BodyResult::failure(kPreviewTexts.create + os::error_detail(folder.error()));
-  return preview_in(folder.value(), bytes);
+  if (!folder.ok()) return BodyResult::failure(kPreviewTexts.create + folder.problem);
+  return preview_in(folder.path, bytes);
 }
 
 BodyResult SystemCommandBodies::preview_in(const std::string& folder, std::span<const std::uint8_t> bytes) {

@@ -10,12 +10,13 @@
 #include "command_bodies.h"
 #include "os_error.h"
 #include "print_files.h"
+#include "temp_folder.h"
 
 namespace vantrel::printing {
 
 // Everything the bodies take from the machine; tests put fakes in its place.
 struct PrintingSetup {
-  std::function<os::Result<std::string>()> temp_folder;  // with a trailing '/'
+  std::function<os::FolderResult()> temp_folder;  // with a trailing '/'
   std::span<const std::uint8_t> engine_image;
   std::string viewer = "xdg-open";  // a bare name is looked up in PATH
   std::string lister = "lpstat";

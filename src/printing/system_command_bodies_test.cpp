@@ -53,6 +53,7 @@ class Machine : public ::testing::Test {
   std::string folder = scratch.str() + "/temp folder/";
   std::string engine = folder + "Vantrel_PrinterEngine.exe";
   std::string old_path = std::getenv("PATH") ? std::getenv("PATH") : "";
+  std::vector<std::uint8_t> engine_image;
 
   void SetUp() override {
     fs::create_directories(records);
@@ -80,11 +81,10 @@ class Machine : public ::testing::Test {
            "exit $code\n";
   }
 
-  // Exactly ENGINE_IMAGE_SIZE bytes, so the deployment takes it for the real one and starts it.
+  // The image the bodies carry is the recorder, so the deployment finds it current and starts it.
   void install_engine() {
-    std::string script = recorder("engine");
-    ASSERT_LT(script.size() + 2, ENGINE_IMAGE_SIZE);
-    script += std::string(ENGINE_IMAGE_SIZE - script.size() - 1, '#') + "\n";
+    const std::string script = recorder("engine");
+    engine_image.assign(script.begin(), script.end());
     write_file(engine, script);
   }
   void install_viewer() { write_file(bin / "xdg-open", recorder("viewer")); }
@@ -121,8 +121,8 @@ class Machine : public ::testing::Test {
 
   PrintingSetup setup() const {
     PrintingSetup s;
-    s.temp_folder = [f = folder] { return os::Result<std::string>(f); };
-    s.engine_image = ENGINE_IMAGE;
+    s.temp_folder = [f = folder] { return os::FolderResult{f}; };
+    s.engine_image = engine_image;
     s.listing_bound = 300ms;
     return s;
   }
@@ -219,23 +219,23 @@ TEST_F(Machine, DirectPrintDrainsLargeOutputOnBothPipes) {
 TEST_F(Machine, FileErrorsStartNothing) {
   std::ofstream(scratch.path() / "plain file") << "x";
   struct Case {
-    std::function<os::Result<std::string>()> folder;
+    std::function<os::FolderResult()> folder;
     int command;  // 0 direct, 1 dialog, 2 preview
     const char* error;
   } cases[] = {
-      {[this] { return os::Result<std::string>(scratch.str() + "/missing/"); }, 0,
+      {[this] { return os::FolderResult{scratch.str() + "/missing/"}; }, 0,
        "Failed to create temporary print file: No such file or directory (os error 2)"},
-      {[this] { return os::Result<std::string>(scratch.str() + "/plain file/"); }, 1,
+      {[this] { return os::FolderResult{scratch.str() + "/plain file/"}; }, 1,
        "Failed to create temporary print file: Not a directory (os error 20)"},
-      {[this] { return os::Result<std::string>(scratch.str() + "/missing/"); }, 2,
+      {[this] { return os::FolderResult{scratch.str() + "/missing/"}; }, 2,
        "Failed to create temporary preview file: No such file or directory (os error 2)"},
-      // The private folder refused (another owner, open to others).
-      {[] { return os::Result<std::string>::failure(EACCES); }, 0,
-       "Failed to create temporary print file: Permission denied (os error 13)"},
-      {[] { return os::Result<std::string>::failure(EACCES); }, 1,
-       "Failed to create temporary print file: Permission denied (os error 13)"},
-      {[] { return os::Result<std::string>::failure(ENOTDIR); }, 2,
-       "Failed to create temporary preview file: Not a directory (os error 20)"},
+      // The private folder refused: its reason follows the step's text.
+      {[] { return os::FolderResult{{}, "the print folder /f/ is not a folder"}; }, 0,
+       "Failed to create temporary print file: the print folder /f/ is not a folder"},
+      {[] { return os::FolderResult{{}, "the print folder /f/ is not a folder"}; }, 1,
+       "Failed to create temporary print file: the print folder /f/ is not a folder"},
+      {[] { return os::FolderResult{{}, "the print folder /f/ is not a folder"}; }, 2,
+       "Failed to create temporary preview file: the print folder /f/ is not a folder"},
   };
   for (const auto& c : cases) {
     PrintingSetup s = setup();
@@ -250,20 +250,30 @@ TEST_F(Machine, FileErrorsStartNothing) {
   EXPECT_TRUE(runs("viewer").empty());
 }
 
-TEST_F(Machine, PrivateFolderOfAnotherOwnerIsRefusedBeforeAnythingIsWritten) {
+TEST_F(Machine, PrivateFolderIsLookedUpAtEachCommand) {
   fs::path runtime = scratch.path() / "runtime";
+  const std::string private_folder = (runtime / "vantrel").string() + "/";
   fs::create_directories(runtime / "vantrel");
+  setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+  SystemCommandBodies b(system_printing_setup());
+
+  // Another owner's folder: refused, named, and nothing written into it.
   fs::permissions(runtime / "vantrel", fs::perms::owner_all);
   ASSERT_EQ(chown((runtime / "vantrel").c_str(), 4242, 4242), 0);
-  setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
-  SystemCommandBodies b(system_printing_setup());  // the folder is looked up at each command
+  const std::string why = "the print folder " + private_folder + " belongs to another user (uid 4242)";
   EXPECT_EQ(b.print_pdf_direct(pdf(), std::nullopt, 210, 297),
-            BodyResult::failure("Failed to create temporary print file: Permission denied (os error 13)"));
-  EXPECT_EQ(b.open_pdf_preview(pdf()),
-            BodyResult::failure("Failed to create temporary preview file: Permission denied (os error 13)"));
-  unsetenv("XDG_RUNTIME_DIR");
+            BodyResult::failure("Failed to create temporary print file: " + why));
+  EXPECT_EQ(b.open_pdf_preview(pdf()), BodyResult::failure("Failed to create temporary preview file: " + why));
   EXPECT_TRUE(fs::is_empty(runtime / "vantrel"));
   EXPECT_TRUE(runs("viewer").empty());
+
+  // Ours again but left open by hand: closed, and the next command prints from it.
+  ASSERT_EQ(chown((runtime / "vantrel").c_str(), geteuid(), getegid()), 0);
+  fs::permissions(runtime / "vantrel", fs::perms(0755));
+  EXPECT_TRUE(b.open_pdf_preview(pdf()).ok);
+  unsetenv("XDG_RUNTIME_DIR");
+  EXPECT_EQ(fs::status(runtime / "vantrel").permissions() & fs::perms::all, fs::perms::owner_all);
+  EXPECT_EQ(runs("viewer", 1).size(), 1u);
 }
 
 // --- print_pdf_dialog and open_pdf_preview ------------------------------------------------------

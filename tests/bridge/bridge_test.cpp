@@ -130,7 +130,14 @@ TEST_F(PageBridge, ErrorsRejectWithThePlainString) {
   expect_rejected_with(answer("rawBytes"),
                        "invalid args `bytes` for command `print_pdf_dialog`: command print_pdf_dialog expected a "
                        "value for key bytes but the IPC call used a bytes payload");
-  expect_rejected_with(answer("bodyError"), "Failed to create temporary preview file: Not a directory (os error 20)");
+  // The body's own text, unchanged: the step, then the print folder (under the run's scratch home) and why.
+  const json& body = answer("bodyError");
+  ASSERT_TRUE(body.contains("rejected")) << body.dump();
+  const std::string text = body.at("rejected");
+  EXPECT_EQ(body.at("type"), "string");
+  EXPECT_TRUE(text.starts_with("Failed to create temporary preview file: the print folder /tmp/vantrel-bridge-test."))
+      << text;
+  EXPECT_TRUE(text.ends_with("/not-a-folder/vantrel/ cannot be created: Not a directory (os error 20)")) << text;
 }
 
 TEST_F(PageBridge, UnknownCommandRejectsAsNotFound) {

@@ -18,6 +18,7 @@ namespace fs = std::filesystem;
 
 constexpr const char* kQueue = "vantrel_pdf";       // the server's default destination
 constexpr const char* kClosed = "vantrel_closed";   // rejects jobs
+constexpr const char* kDriven = "vantrel_driven";   // a PPD driver's whole filter chain, into a file
 const std::string kA4 = "paper=A4,portrait,noscale";
 
 class EngineCups : public testing::Test {
@@ -72,6 +73,54 @@ TEST_F(EngineCups, PrintsThePageUnscaledOnNamedAndDefaultDestinations) {
     const auto files = printed_files(kQueue);
     ASSERT_EQ(files.size(), 1u);
     expect_printed_unscaled(input, files[0], c.width_mm, c.height_mm);
+  }
+}
+
+// Offices keep per-use settings (a tray, a held job) in instances and lpoptions: the job carries
+// them as `lp -d` would, while the page still comes out on A4 at 100 % through the driver.
+TEST_F(EngineCups, CarriesTheDestinationsOptionsButKeepsThePageAsComposed) {
+  const std::string q = kDriven;
+  struct Case {
+    const char* label;
+    std::string lpoptions;
+    std::vector<std::string> destination;  // the engine's first arguments
+    bool held;                             // else printed unscaled on A4
+  };
+  const Case table[] = {
+      {"instance holding its jobs", "Dest " + q + "/held job-hold-until=indefinite\n", {"-print-to", q + "/held"}, true},
+      {"user's default for the queue", "Dest " + q + " job-hold-until=indefinite\n", {"-print-to", q}, true},
+      {"default instance", "Default " + q + "/held job-hold-until=indefinite\n", {"-print-to-default"}, true},
+      {"instance fitting to the page", "Dest " + q + "/fit fit-to-page=true\n", {"-print-to", q + "/fit"}, false},
+      {"instance scaling to fit", "Dest " + q + "/scaled print-scaling=fit\n", {"-print-to", q + "/scaled"}, false},
+      {"instance on other media", "Dest " + q + "/letter media=na_letter_8.5x11in PageSize=Letter\n",
+       {"-print-to", q + "/letter"}, false},
+      {"instance turned", "Dest " + q + "/turned orientation-requested=4 landscape\n", {"-print-to", q + "/turned"},
+       false},
+  };
+  for (const auto& c : table) {
+    SCOPED_TRACE(c.label);
+    clear_printed_files(q);
+    const std::string home = dir_ + "/home-" + std::to_string(&c - table);
+    fs::create_directories(home + "/.cups");
+    std::ofstream(home + "/.cups/lpoptions") << c.lpoptions;
+    const std::string input = fixture("cheque.pdf", 210, 297);
+    auto argv = c.destination;
+    argv.insert(argv.begin(), VANTREL_ENGINE_PATH);
+    argv.insert(argv.end(), {"-silent", "-print-settings", kA4, input});
+    const auto run = run_program(argv, {"HOME=" + home});
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+
+    if (c.held) {
+      EXPECT_EQ(held_jobs(q), 1);
+      cancel_all_jobs(q);
+      ASSERT_TRUE(wait_for_idle_server());
+      EXPECT_TRUE(printed_files(q).empty());
+    } else {
+      ASSERT_TRUE(wait_for_idle_server());
+      const auto files = printed_files(q);
+      ASSERT_EQ(files.size(), 1u);
+      expect_printed_unscaled(input, files[0], 210, 297);
+    }
   }
 }
 

@@ -278,6 +278,17 @@ bool wait_for_idle_server() {
   return false;
 }
 
+int held_jobs(const std::string& queue) {
+  cups_job_t* jobs = nullptr;
+  const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue.c_str(), 0, CUPS_WHICHJOBS_ACTIVE);
+  const int held = static_cast<int>(std::count_if(jobs, jobs + std::max(n, 0),
+                                                  [](const cups_job_t& j) { return j.state == IPP_JSTATE_HELD; }));
+  cupsFreeJobs(n, jobs);
+  return held;
+}
+
+void cancel_all_jobs(const std::string& queue) { cupsCancelJob2(CUPS_HTTP_DEFAULT, queue.c_str(), CUPS_JOBID_ALL, 1); }
+
 void expect_printed_unscaled(const std::string& sent, const std::string& printed, double width_mm,
                              double height_mm, bool text_kept) {
   constexpr double kToleranceMm = 0.5;

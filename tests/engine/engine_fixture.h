@@ -58,6 +58,8 @@ std::vector<std::string> printed_files(const std::string& queue);
 void clear_printed_files(const std::string& queue);
 // Jobs are printed after the engine has handed them over; waits until the server has none left.
 bool wait_for_idle_server();
+int held_jobs(const std::string& queue);
+void cancel_all_jobs(const std::string& queue);
 
 // Checks (with GoogleTest) that `printed` is one page of the size given with everything drawn on
 // `sent` where it was, within half a millimetre: nothing was scaled or moved. With `text_kept`, each

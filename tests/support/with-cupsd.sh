@@ -1,19 +1,23 @@
 #!/usr/bin/env bash
 # Runs a command against a private CUPS server with cups-pdf queues, then stops the server.
 #
-#   with-cupsd.sh [-q QUEUE]... [-d QUEUE] -- COMMAND [ARGS...]
+#   with-cupsd.sh [-q QUEUE]... [-p QUEUE]... [-d QUEUE] -- COMMAND [ARGS...]
 #
-# -q adds a cups-pdf queue, -d makes one the default. The command sees CUPS_SERVER (the private
+# -q adds a cups-pdf queue; -p adds a queue driven by cups-filters' Generic PDF Printer PPD whose
+# device is a file, so a job passes the whole PPD filter chain and its output can be read back
+# (each job replaces "$VANTREL_CUPS_PDF_OUT/QUEUE/job.pdf"); -d makes one the default. The command sees CUPS_SERVER (the private
 # server's socket), VANTREL_CUPS_DIR (its folder) and VANTREL_CUPS_PDF_OUT: every queue writes its
 # PDFs into "$VANTREL_CUPS_PDF_OUT/QUEUE/". The server listens on a socket in its own folder only,
 # so nothing reaches the machine's own CUPS and parallel runs do not meet.
 set -euo pipefail
 
 queues=()
+ppd_queues=()
 default=""
 while [ $# -gt 0 ]; do
   case "$1" in
     -q) queues+=("$2"); shift 2 ;;
+    -p) ppd_queues+=("$2"); shift 2 ;;
     -d) default=$2; shift 2 ;;
     --) shift; break ;;
     *) echo "with-cupsd.sh: unknown option $1" >&2; exit 2 ;;
@@ -70,6 +74,7 @@ AccessLog $dir/log/access_log
 ErrorLog $dir/log/error_log
 PageLog $dir/log/page_log
 SystemGroup root
+FileDevice Yes
 CONF
 
 /usr/sbin/cupsd -f -c "$dir/etc/cupsd.conf" -s "$dir/etc/cups-files.conf" &
@@ -97,6 +102,10 @@ Log $dir/log
 LogType 1
 CONF
   lpadmin -p "$q" -E -v "cups-pdf:/$tag-$q" -P /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd 2>/dev/null
+done
+for q in "${ppd_queues[@]}"; do
+  mkdir -p "$dir/pdf/$q"
+  lpadmin -p "$q" -E -v "file://$dir/pdf/$q/job.pdf" -P /usr/share/ppd/cupsfilters/Generic-PDF_Printer-PDF.ppd 2>/dev/null
 done
 [ -z "$default" ] || lpadmin -d "$default"
 
