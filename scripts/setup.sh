@@ -9,7 +9,7 @@ PACKAGES=(
   libcups2-dev libpoppler-glib-dev libgtest-dev googletest
   clang libclang-rt-14-dev
   cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils
-  xvfb xauth xdotool xdg-utils webkit2gtk-driver chromium
+  xvfb xauth xdotool xdg-utils webkit2gtk-driver chromium dbus-daemon dbus-session-bus-common
   fonts-liberation2 fonts-urw-base35 fonts-dejavu-core fonts-freefont-ttf
 )
 

@@ -15,6 +15,7 @@
 
 #include "app_context.h"
 #include "dispatcher.h"
+#include "folder_lock.h"
 #include "glib_writer.h"
 #include "logger.h"
 #include "shell.h"
@@ -74,6 +75,20 @@ std::filesystem::path data_folder(const AppConfig& config) {
   return std::filesystem::path(g_get_user_data_dir()) / config.identifier;
 }
 
+// A second start over a data folder in use: the running copy's window comes forward instead,
+// and nothing of the folder is touched (no log line, no web view data).
+void hand_over(const AppConfig& config, const std::filesystem::path& data_dir, pid_t holder) {
+  if (present_running_copy(config.identifier, holder)) {
+    std::fprintf(stderr, "vantrel: %s is already running; its window was brought to the front\n",
+                 config.product_name.c_str());
+  } else {
+    const std::string process = holder > 0 ? " (process " + std::to_string(holder) + ")" : "";
+    std::fprintf(stderr, "vantrel: %s is already running over %s%s\n", config.product_name.c_str(),
+                 data_dir.c_str(), process.c_str());
+  }
+  std::fflush(stderr);
+}
+
 }  // namespace
 
 void run_application() {
@@ -89,6 +104,14 @@ void run_application() {
   if (!shell_open_display()) throw Fatal("unable to build the application: cannot open the display");
 
   const auto data_dir = data_folder(config);
+  // One running copy per data folder: two would each write back the register they read at
+  // their start, and the later write would drop the other's cheques. Held until the process ends.
+  const os::FolderLock lock = os::FolderLock::take(data_dir / "instance.lock");
+  if (lock.state() == os::FolderLock::State::failed) {
+    throw Fatal("unable to build the application: " + lock.error());
+  }
+  if (lock.state() == os::FolderLock::State::busy) return hand_over(config, data_dir, lock.holder());
+
   try {
     install_logger(data_dir / "logs" / log_file_name(context.package.name));
   } catch (const std::exception& e) {
@@ -97,6 +120,7 @@ void run_application() {
   for (const auto& warning : context.warnings) g_warning("%s", warning.c_str());
 
   ShellSetup setup;
+  setup.app_id = config.identifier;
   setup.window = config.main_window;
   setup.assets = context.assets.get();
   // The bodies stay for the life of the process, as the handler does.

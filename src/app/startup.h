@@ -11,7 +11,8 @@ struct Fatal : std::runtime_error {
 inline constexpr int kFatalExitCode = 101;
 
 // Start-up and the event loop; call on the main thread. Returns when the last window has
-// closed; throws Fatal when the application cannot start.
+// closed, or at once when another copy already runs over the data folder (its window is
+// brought forward where the session bus allows); throws Fatal when the application cannot start.
 void run_application();
 
 }  // namespace vantrel

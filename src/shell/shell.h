@@ -1,6 +1,8 @@
 #pragma once
 // The window shell: GTK window, WebKit web view, our URL scheme and the page bridge.
 // Only this folder includes GTK and WebKit.
+#include <sys/types.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -24,6 +26,7 @@ struct WindowConfig {
 };
 
 struct ShellSetup {
+  std::string app_id;                      // the application's name on the session bus
   WindowConfig window;
   const AssetSource* assets = nullptr;     // outlives the event loop
   CommandHandler handler;                  // every page command goes here
@@ -38,7 +41,13 @@ struct ShellSetup {
 bool shell_open_display();
 
 // Creates the window at the loop's first turn and runs the event loop until the last window
-// has closed.
+// has closed. Where a session bus is reachable the copy owns `app_id` there, so that a later
+// start can bring the window to the front.
 void shell_run(ShellSetup setup);
+
+// A later start: asks the running copy, process `holder`, to bring its window to the front
+// through `app_id` on the session bus. False when no session bus is reachable or the name is not
+// that process's (a copy over another data folder owns it); nothing is started either way.
+bool present_running_copy(const std::string& app_id, pid_t holder);
 
 }  // namespace vantrel

@@ -6,6 +6,7 @@
 
 #include "bridge.h"
 #include "context_features.h"
+#include "instance.h"
 #include "page_rules.h"
 #include "scheme.h"
 #include "serving.h"
@@ -19,6 +20,7 @@ struct Shell {
   WebKitWebContext* context = nullptr;
   WebKitWebView* view = nullptr;
   GtkWidget* window = nullptr;
+  GtkApplication* app = nullptr;  // our name on the session bus, when there is one; never freed
 };
 
 std::string start_uri(const WindowConfig& w) {
@@ -172,6 +174,8 @@ void create_main_window(Shell& shell) {
   gtk_window_set_resizable(GTK_WINDOW(window), w.resizable);
   if (w.center) gtk_window_set_position(GTK_WINDOW(window), GTK_WIN_POS_CENTER);
   set_icon(GTK_WINDOW(window), shell.setup.icon_png);
+  // Marks the window as the application's, for the desktop to match it with its launcher.
+  if (shell.app) gtk_window_set_application(GTK_WINDOW(window), shell.app);
   gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(shell.view));
   g_signal_connect(window, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer) { gtk_main_quit(); }), nullptr);
   // WebKit asks to close the view (an automation session ending, say): the window goes with it.
@@ -192,6 +196,7 @@ bool shell_open_display() {
 
 void shell_run(ShellSetup setup) {
   Shell shell{std::move(setup)};
+  shell.app = register_running_copy(shell.setup.app_id, &shell.window);
   // The window is made at the loop's first turn, as the configuration asks.
   g_idle_add_once([](gpointer p) { create_main_window(*static_cast<Shell*>(p)); }, &shell);
   gtk_main();

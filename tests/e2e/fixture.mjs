@@ -152,7 +152,7 @@ echo $status >'${files.exit}'
     stdio: ['ignore', fs.openSync(path.join(dir, 'driver.log'), 'a'), fs.openSync(path.join(dir, 'driver.log'), 'a')],
   });
   const base = `http://127.0.0.1:${port}`;
-  const app = { dir, files, driver, root: user.root, session: null, log: () => readOr(files.out, '') };
+  const app = { dir, files, driver, root: user.root, session: null, log: () => readOr(files.out, ''), pid: () => Number(readOr(files.pid, '0')) };
   try {
     await driverReady(base);
     app.session = await Session.start(base, wrapper);
@@ -190,7 +190,7 @@ async function stop(app) {
   if (app.stopped) return;
   app.stopped = true;
   if (app.session) await app.session.end();
-  const pid = Number(readOr(app.files.pid, '0'));
+  const pid = app.pid();
   if (pid > 0 && !fs.existsSync(app.files.exit)) {
     try {
       process.kill(pid, 'SIGTERM');

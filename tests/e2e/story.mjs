@@ -1,6 +1,6 @@
 // A new user's first cheque, in the installed application on a private X server and a private
 // CUPS server with one cups-pdf queue: from empty data to paper, the register and its CSV, and
-// everything still there after the application was closed and started again.
+// everything still there after a second start while it ran and after it was closed and started again.
 import fs from 'node:fs';
 import path from 'node:path';
 import {
@@ -91,6 +91,13 @@ try {
         ['saved', CHEQUE.payee, CHEQUE.amount, CHEQUE.words, CHEQUE.date, CHEQUE.chequeType, CHEQUE.bank.name],
         'the saved record',
       );
+
+      // Started again from the menu while it runs: no second window over the same register.
+      const before = await storedValues(s);
+      const again = run(opts.x11, ['maps', '--', opts.app], { env: userEnv(user) });
+      equal(again.stdout.trim().split('\n').at(-1), 'maps=0 exit=0', 'windows mapped and the exit code of a second start');
+      equal(again.stderr, `vantrel: Vantrel is already running over ${path.join(user.data, 'lk.vantrel.desktop')} (process ${app.pid()})\n`, 'what a second start says');
+      equal(await storedValues(s), before, 'the stored values after a second start');
 
       await openPrintDialog(s);
       const choice = await expectPrinters(s, [QUEUE]);

@@ -2,22 +2,19 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <chrono>
 #include <fstream>
-#include <thread>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "app_process.h"
+#include "window_fixture.h"
 #include "x11.h"
 
 namespace vantrel::testing {
 namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
-
-const std::string kTitle = "Vantrel - Sri Lanka Cheque Printing Desktop";
 
 // The probe's answer as JSON; a failed probe (the page went away, say) fails the test at once.
 std::optional<json> page_reply(AppProcess& app) {
@@ -59,37 +56,6 @@ return {
   notFound, viewWidth: window.innerWidth,
 };
 )JS";
-
-class WindowTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/vantrel-window-XXXXXX";
-    ASSERT_TRUE(mkdtemp(pattern));
-    work_ = pattern;
-  }
-  void TearDown() override {
-    // WebKit's helper processes outlive the application by a moment and may still be writing
-    // their caches: try again briefly rather than fail on a folder that is not empty yet.
-    std::error_code ec;
-    for (int i = 0; i < 50 && (fs::remove_all(work_, ec), fs::exists(work_)); ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-  }
-
-  std::map<std::string, std::optional<std::string>> env(const char* eval = nullptr) {
-    std::map<std::string, std::optional<std::string>> e{
-        {"XDG_DATA_HOME", (work_ / "data").string()},
-        {"XDG_CACHE_HOME", (work_ / "cache").string()},
-        {"VANTREL_TEST_EVAL", eval ? std::optional<std::string>(eval) : std::nullopt},
-        {"VANTREL_TEST_FAIL_CONTEXT", std::nullopt},
-        {"VANTREL_TEST_FAIL_THREAD", std::nullopt},
-    };
-    return e;
-  }
-  fs::path log_file() const { return work_ / "data" / "lk.vantrel.desktop" / "logs" / "Vantrel.log"; }
-
-  fs::path work_;
-};
 
 TEST_F(WindowTest, OpensThePageInOneWindowAndEndsWithZeroWhenClosed) {
   X11 x;
@@ -147,18 +113,6 @@ TEST_F(WindowTest, LocalStorageSurvivesARestart) {
     x.request_close(windows[0].id);
     ASSERT_EQ(app.wait_exit(), 0) << app.err();
   }
-}
-
-TEST_F(WindowTest, SeveralInstancesMayRunAtOnce) {
-  X11 x;
-  AppProcess first(work_, env());
-  ASSERT_EQ(x.wait_for_windows(kTitle, 1).size(), 1u) << first.err();
-  AppProcess second(work_, env());
-  auto windows = x.wait_for_windows(kTitle, 2);
-  ASSERT_EQ(windows.size(), 2u) << second.err();
-  for (const auto& w : windows) x.request_close(w.id);
-  EXPECT_EQ(first.wait_exit(), 0) << first.err();
-  EXPECT_EQ(second.wait_exit(), 0) << second.err();
 }
 
 TEST_F(WindowTest, FatalStartsEndWith101AndOneLineAndNoWindow) {

@@ -18,20 +18,42 @@ X11::X11() : display_(XOpenDisplay(nullptr)) {
 
 X11::~X11() { XCloseDisplay(display_); }
 
-std::string X11::title_of(Window w) {
-  Atom net_name = XInternAtom(display_, "_NET_WM_NAME", False);
+std::string X11::text_property(Window w, const char* name) {
+  Atom property = XInternAtom(display_, name, False);
   Atom utf8 = XInternAtom(display_, "UTF8_STRING", False);
   Atom type;
   int format;
   unsigned long count, after;
   unsigned char* data = nullptr;
-  std::string title;
-  if (XGetWindowProperty(display_, w, net_name, 0, 1024, False, utf8, &type, &format, &count, &after,
+  std::string text;
+  if (XGetWindowProperty(display_, w, property, 0, 1024, False, utf8, &type, &format, &count, &after,
                          &data) == Success && data) {
-    title.assign(reinterpret_cast<char*>(data), count);
+    text.assign(reinterpret_cast<char*>(data), count);
   }
   if (data) XFree(data);
-  return title;
+  return text;
+}
+
+void X11::focus_nothing() {
+  XSetInputFocus(display_, None, RevertToNone, CurrentTime);
+  XSync(display_, False);
+}
+
+Window X11::focused_window() {
+  Window focus = None;
+  int revert = 0;
+  XGetInputFocus(display_, &focus, &revert);
+  Window root = DefaultRootWindow(display_);
+  // The focus may sit on a child of the top-level window: climb to the root's child.
+  while (focus != None && focus != PointerRoot && focus != root) {
+    Window parent = None, *children = nullptr;
+    unsigned int n = 0;
+    if (!XQueryTree(display_, focus, &root, &parent, &children, &n)) return None;
+    if (children) XFree(children);
+    if (parent == root) return focus;
+    focus = parent;
+  }
+  return None;
 }
 
 std::vector<WindowInfo> X11::windows_titled(const std::string& title) {

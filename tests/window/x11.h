@@ -33,8 +33,15 @@ class X11 {
   void watch_maps();
   int maps_seen();
 
+  // A text property of a window ("_GTK_APPLICATION_ID", say); empty when it has none.
+  std::string text_property(Window w, const char* name);
+  // Keyboard focus, as a window manager or a click elsewhere would move it.
+  void focus_nothing();
+  // The top-level window that holds the keyboard focus, None when none does.
+  Window focused_window();
+
  private:
-  std::string title_of(Window w);
+  std::string title_of(Window w) { return text_property(w, "_NET_WM_NAME"); }
   Display* display_;
 };
 

@@ -1,0 +1,26 @@
+#pragma once
+// A private D-Bus session bus for one test: started here, stopped when the object goes. It
+// starts no services (no accessibility bus, no portals), so nothing outlives it.
+#include <sys/types.h>
+
+#include <filesystem>
+#include <string>
+
+namespace vantrel::testing {
+
+class SessionBus {
+ public:
+  // Its configuration and socket go into `folder`; throws when the daemon reports no address.
+  explicit SessionBus(const std::filesystem::path& folder);
+  ~SessionBus();
+  SessionBus(const SessionBus&) = delete;
+  SessionBus& operator=(const SessionBus&) = delete;
+
+  const std::string& address() const { return address_; }
+
+ private:
+  pid_t pid_ = -1;
+  std::string address_;
+};
+
+}  // namespace vantrel::testing
