@@ -95,9 +95,12 @@ export function useGuardedEntry(text: string, accepts: (text: string) => boolean
       composing.current = false;
       setComposed(null);
       const { text: shown, accepts: rule, onEntry: enter } = latest.current;
-      if (box.value === shown) return;
-      if (rule(box.value)) enter(box.value);
-      else refuse(box);
+      if (box.value !== shown) {
+        if (rule(box.value)) enter(box.value);
+        else refuse(box);
+      }
+      // The commit is the composition's last edit; what follows takes its own point.
+      release();
     };
     const onBeforeInput = (event: InputEvent) => {
       if (composing.current || event.isComposing) return;
