@@ -189,9 +189,11 @@ void create_main_window(Shell& shell) {
 }  // namespace
 
 bool shell_open_display() {
-  // The window's class matches the launcher's StartupWMClass, the identifier.
+  if (!gtk_init_check(nullptr, nullptr)) return false;
+  // The window's class matches the launcher's StartupWMClass, the identifier. Set after the
+  // runtime's start, which sets its own class (the name with a capital first letter).
   gdk_set_program_class(g_get_prgname());
-  return gtk_init_check(nullptr, nullptr);
+  return true;
 }
 
 void shell_run(ShellSetup setup) {

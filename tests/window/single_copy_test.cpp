@@ -95,6 +95,8 @@ TEST_F(SingleCopyTest, ASecondStartHandsOverToTheRunningCopyAndEndsWithZero) {
     auto windows = x.wait_for_windows(kTitle, 1);
     ASSERT_EQ(windows.size(), 1u) << first.err();
     const Window window = windows[0].id;
+    // The launcher's StartupWMClass names the window either way; on the bus it is the application's too.
+    EXPECT_EQ(x.window_class(window), "lk.vantrel.desktop");
     EXPECT_EQ(x.text_property(window, "_GTK_APPLICATION_ID"), c.bus ? "lk.vantrel.desktop" : "");
     const auto before = listing(data_folder());
     const std::string log_before = text_of(log_file());

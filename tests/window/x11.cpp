@@ -34,6 +34,15 @@ std::string X11::text_property(Window w, const char* name) {
   return text;
 }
 
+std::string X11::window_class(Window w) {
+  XClassHint hint{};
+  if (!XGetClassHint(display_, w, &hint)) return {};
+  std::string name = hint.res_class ? hint.res_class : "";
+  XFree(hint.res_name);
+  XFree(hint.res_class);
+  return name;
+}
+
 void X11::focus_nothing() {
   XSetInputFocus(display_, None, RevertToNone, CurrentTime);
   XSync(display_, False);

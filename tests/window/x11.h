@@ -35,6 +35,8 @@ class X11 {
 
   // A text property of a window ("_GTK_APPLICATION_ID", say); empty when it has none.
   std::string text_property(Window w, const char* name);
+  // The class half of WM_CLASS, which a launcher's StartupWMClass names.
+  std::string window_class(Window w);
   // Keyboard focus, as a window manager or a click elsewhere would move it.
   void focus_nothing();
   // The top-level window that holds the keyboard focus, None when none does.
