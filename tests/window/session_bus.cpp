@@ -13,9 +13,10 @@ extern char** environ;
 
 namespace vantrel::testing {
 
-SessionBus::SessionBus(const std::filesystem::path& folder) {
+SessionBus::SessionBus(const std::filesystem::path& folder, const std::filesystem::path& socket) {
   const auto config = folder / "session-bus.conf";
-  std::ofstream(config) << "<busconfig><type>session</type><listen>unix:dir=" << folder.string()
+  const std::string listen = socket.empty() ? "unix:dir=" + folder.string() : "unix:path=" + socket.string();
+  std::ofstream(config) << "<busconfig><type>session</type><listen>" << listen
                         << "</listen><auth>EXTERNAL</auth><policy context=\"default\">"
                         << "<allow send_destination=\"*\" eavesdrop=\"true\"/><allow eavesdrop=\"true\"/>"
                         << "<allow own=\"*\"/></policy></busconfig>\n";

@@ -10,8 +10,9 @@ namespace vantrel::testing {
 
 class SessionBus {
  public:
-  // Its configuration and socket go into `folder`; throws when the daemon reports no address.
-  explicit SessionBus(const std::filesystem::path& folder);
+  // Its configuration goes into `folder`, its socket too unless `socket` names one; throws when
+  // the daemon reports no address.
+  explicit SessionBus(const std::filesystem::path& folder, const std::filesystem::path& socket = {});
   ~SessionBus();
   SessionBus(const SessionBus&) = delete;
   SessionBus& operator=(const SessionBus&) = delete;

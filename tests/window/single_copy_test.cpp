@@ -79,16 +79,30 @@ class SingleCopyTest : public WindowTest {
 };
 
 TEST_F(SingleCopyTest, ASecondStartHandsOverToTheRunningCopyAndEndsWithZero) {
+  enum class Bus { address, runtime_socket, none };
   struct Case {
     const char* name;
-    bool bus;
-  } cases[] = {{"session bus", true}, {"no session bus, the folder's lock", false}};
+    Bus way;
+  } cases[] = {
+      {"session bus named in the environment", Bus::address},
+      // Where GLib looks when no address is given, as on a systemd desktop.
+      {"session bus in the runtime folder", Bus::runtime_socket},
+      {"no session bus, the folder's lock", Bus::none},
+  };
   X11 x;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     fs::remove_all(work_ / "data");
-    std::unique_ptr<SessionBus> bus = c.bus ? std::make_unique<SessionBus>(work_) : nullptr;
-    const Env e = bus ? on_bus(env(), *bus) : env();
+    fs::remove(work_ / "runtime" / "bus");  // the previous case's socket, should its daemon leave it
+    std::unique_ptr<SessionBus> bus;
+    Env e = env();
+    if (c.way == Bus::address) {
+      bus = std::make_unique<SessionBus>(work_);
+      e = on_bus(e, *bus);
+    } else if (c.way == Bus::runtime_socket) {
+      bus = std::make_unique<SessionBus>(work_, work_ / "runtime" / "bus");
+      e["NO_AT_BRIDGE"] = "1";
+    }
     AppProcess first(work_, [&] { Env f = e; f["VANTREL_TEST_EVAL"] = kLoaded; return f; }());
     ASSERT_EQ(first.wait_output("test eval"), ": \"stored\"") << first.err();
     ASSERT_TRUE(wait_for_file(data_folder() / "localstorage")) << first.err();
@@ -97,7 +111,7 @@ TEST_F(SingleCopyTest, ASecondStartHandsOverToTheRunningCopyAndEndsWithZero) {
     const Window window = windows[0].id;
     // The launcher's StartupWMClass names the window either way; on the bus it is the application's too.
     EXPECT_EQ(x.window_class(window), "lk.vantrel.desktop");
-    EXPECT_EQ(x.text_property(window, "_GTK_APPLICATION_ID"), c.bus ? "lk.vantrel.desktop" : "");
+    EXPECT_EQ(x.text_property(window, "_GTK_APPLICATION_ID"), bus ? "lk.vantrel.desktop" : "");
     const auto before = listing(data_folder());
     const std::string log_before = text_of(log_file());
 
@@ -107,7 +121,7 @@ TEST_F(SingleCopyTest, ASecondStartHandsOverToTheRunningCopyAndEndsWithZero) {
     ASSERT_EQ(second.wait_exit(), 0) << second.err();
     const auto said = lines_of(second.err());
     ASSERT_EQ(said.size(), 1u) << second.err();
-    if (c.bus) {
+    if (bus) {
       EXPECT_EQ(said[0], "vantrel: Vantrel is already running; its window was brought to the front");
       ASSERT_TRUE(first.wait_output(kPresented)) << first.out();
       EXPECT_EQ(wait_for_focus(x, window), window);
@@ -124,7 +138,7 @@ TEST_F(SingleCopyTest, ASecondStartHandsOverToTheRunningCopyAndEndsWithZero) {
     const std::string log_after = text_of(log_file());
     ASSERT_EQ(log_after.rfind(log_before, 0), 0u) << log_after;
     const auto added = lines_of(log_after.substr(log_before.size()));
-    if (c.bus) {
+    if (bus) {
       ASSERT_EQ(added.size(), 1u) << log_after;
       EXPECT_NE(added[0].find("][vantrel::shell][INFO] " + kPresented), std::string::npos) << added[0];
     } else {
