@@ -40,6 +40,11 @@ std::string server_name() {
   return server.empty() || server.front() == '/' ? server : server + ":" + std::to_string(ippPort());
 }
 
+// Every successful status counts: a server that ignored a destination option it does not know
+// ("successful-ok-ignored-or-substituted-attributes") has still queued the job, and calling that
+// a failure would have the cheque opened for printing a second time.
+bool accepted(ipp_status_t status) { return status <= IPP_STATUS_OK_EVENTS_COMPLETE; }
+
 std::string last_cups_error(const char* step) { return std::string(step) + ": " + cupsLastErrorString(); }
 
 // Print-Job straight to the destination's queue on the server, the PDF read from `fd`. None when
@@ -105,7 +110,7 @@ SubmitResult submit_to_cups(const std::optional<std::string>& printer, const std
   // A queue of the server takes the document in one request; only a destination the server does
   // not hold (a printer found on the network) needs the destination API, which sets it up first.
   if (const auto printed = print_on_queue(http.get(), dest, title, options, fileno(file.get()))) {
-    if (*printed != IPP_STATUS_OK) return {kExitRefused, last_cups_error("the printer refused the job")};
+    if (!accepted(*printed)) return {kExitRefused, last_cups_error("the printer refused the job")};
     return {};
   }
   if (std::fseek(file.get(), 0, SEEK_SET) != 0) return {kExitBadFile, "cannot read " + path};
@@ -117,7 +122,7 @@ SubmitResult submit_to_cups(const std::optional<std::string>& printer, const std
   int job_id = 0;
   const ipp_status_t created =
       cupsCreateDestJob(http.get(), dest, info, &job_id, title.c_str(), options.count, options.list);
-  if (created != IPP_STATUS_OK) return {kExitRefused, last_cups_error("the printer refused the job")};
+  if (!accepted(created)) return {kExitRefused, last_cups_error("the printer refused the job")};
 
   // From here a failure cancels the job, so no half-sent document stays queued.
   const auto cancel = [&](std::string message) {
@@ -143,7 +148,7 @@ SubmitResult submit_to_cups(const std::optional<std::string>& printer, const std
   }
   const ipp_status_t finished = cupsFinishDestDocument(http.get(), dest, info);
   if (failure) return cancel(*failure);
-  if (finished != IPP_STATUS_OK) return cancel(last_cups_error("the printer refused the document"));
+  if (!accepted(finished)) return cancel(last_cups_error("the printer refused the document"));
   return {};
 }
 
