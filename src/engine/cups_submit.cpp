@@ -19,11 +19,41 @@ struct HttpClose {
 struct FileClose {
   void operator()(std::FILE* f) const { std::fclose(f); }
 };
+struct CupsOptions {
+  int count = 0;
+  cups_option_t* list = nullptr;
+  ~CupsOptions() { cupsFreeOptions(count, list); }
+};
 
 // Giving up at the first timeout turns a stalled server into a failed job.
 int give_up(http_t*, void*) { return 0; }
 
 std::string last_cups_error(const char* step) { return std::string(step) + ": " + cupsLastErrorString(); }
+
+// Print-Job straight to the destination's queue on the server, the PDF read from `fd`. None when
+// the server holds no such queue (nothing was queued then); else the request's status.
+std::optional<ipp_status_t> print_on_queue(http_t* http, const cups_dest_t* dest, const std::string& title,
+                                           const CupsOptions& options, int fd) {
+  const char* uri = cupsGetOption("printer-uri-supported", dest->num_options, dest->options);
+  char scheme[32], user[256], host[256], resource[1024];
+  int port = 0;
+  if (!uri || httpSeparateURI(HTTP_URI_CODING_ALL, uri, scheme, sizeof scheme, user, sizeof user, host, sizeof host,
+                              &port, resource, sizeof resource) < HTTP_URI_STATUS_OK) {
+    return std::nullopt;
+  }
+  ipp_t* request = ippNewRequest(IPP_OP_PRINT_JOB);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, title.c_str());
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "document-name", nullptr, title.c_str());
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_MIMETYPE, "document-format", nullptr, CUPS_FORMAT_PDF);
+  cupsEncodeOptions2(request, options.count, options.list, IPP_TAG_OPERATION);
+  cupsEncodeOptions2(request, options.count, options.list, IPP_TAG_JOB);
+  ippDelete(cupsDoIORequest(http, request, resource, fd, -1));  // frees the request
+  const ipp_status_t status = cupsLastError();
+  if (status == IPP_STATUS_ERROR_NOT_FOUND) return std::nullopt;
+  return status;
+}
 
 std::string base_name(const std::string& path) {
   const auto slash = path.rfind('/');
@@ -50,23 +80,30 @@ SubmitResult submit_to_cups(const std::optional<std::string>& printer, const std
     return {kExitNoDestination, printer ? "unknown printer " + *printer : std::string("no default printer")};
   }
   std::unique_ptr<cups_dest_t, void (*)(cups_dest_t*)> dest_owner(dest, [](cups_dest_t* d) { cupsFreeDests(1, d); });
+
+  JobOptions destination_options;
+  for (int i = 0; i < dest->num_options; ++i) destination_options.emplace_back(dest->options[i].name, dest->options[i].value);
+  CupsOptions options;
+  for (const auto& [name, value] : job_options(paper, destination_options)) {
+    options.count = cupsAddOption(name.c_str(), value.c_str(), options.count, &options.list);
+  }
+  const std::string title = base_name(path);
+
+  // A queue of the server takes the document in one request; only a destination the server does
+  // not hold (a printer found on the network) needs the destination API, which sets it up first.
+  if (const auto printed = print_on_queue(http.get(), dest, title, options, fileno(file.get()))) {
+    if (*printed != IPP_STATUS_OK) return {kExitRefused, last_cups_error("the printer refused the job")};
+    return {};
+  }
+  if (std::fseek(file.get(), 0, SEEK_SET) != 0) return {kExitBadFile, "cannot read " + path};
+
   cups_dinfo_t* info = cupsCopyDestInfo(http.get(), dest);
   if (!info) return {kExitNoDestination, last_cups_error("cannot query the printer")};
   std::unique_ptr<cups_dinfo_t, void (*)(cups_dinfo_t*)> info_owner(info, cupsFreeDestInfo);
 
-  JobOptions destination_options;
-  for (int i = 0; i < dest->num_options; ++i) destination_options.emplace_back(dest->options[i].name, dest->options[i].value);
-  int num_options = 0;
-  cups_option_t* options = nullptr;
-  for (const auto& [name, value] : job_options(paper, destination_options)) {
-    num_options = cupsAddOption(name.c_str(), value.c_str(), num_options, &options);
-  }
-
-  const std::string title = base_name(path);
   int job_id = 0;
   const ipp_status_t created =
-      cupsCreateDestJob(http.get(), dest, info, &job_id, title.c_str(), num_options, options);
-  cupsFreeOptions(num_options, options);
+      cupsCreateDestJob(http.get(), dest, info, &job_id, title.c_str(), options.count, options.list);
   if (created != IPP_STATUS_OK) return {kExitRefused, last_cups_error("the printer refused the job")};
 
   // From here a failure cancels the job, so no half-sent document stays queued.

@@ -6,7 +6,7 @@
 #include "cups_submit.h"
 #include "engine_args.h"
 #include "pdf_file.h"
-#include "windows.h"
+#include "windows_module.h"
 
 using namespace vantrel::engine;
 
@@ -32,9 +32,8 @@ int main(int argc, char** argv) {
       return result.exit_code;
     }
     case Mode::dialog:
-      return run_print_dialog(request.path, request.paper);
     case Mode::view:
-      return run_viewer(request.path);
+      return run_window(request);
   }
   return kExitUsage;
 }

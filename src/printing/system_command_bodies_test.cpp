@@ -123,7 +123,8 @@ class Machine : public ::testing::Test {
     PrintingSetup s;
     s.temp_folder = [f = folder] { return os::FolderResult{f}; };
     s.engine_image = engine_image;
-    s.listing_bound = 300ms;
+    // Only a lister that never ends meets the bound: a busy machine must not make a working one pass it.
+    s.listing_bound = 60s;
     return s;
   }
   SystemCommandBodies bodies() const { return SystemCommandBodies(setup()); }
@@ -383,8 +384,10 @@ TEST_F(Machine, PrinterListFromTheListersOutput) {
     fs::remove(bin / "lpstat");
     if (!c.script.empty())
       write_file(bin / "lpstat", "#!/bin/sh\nprintf '%s\\0' \"$@\" > \"" + r + "/lister.$$\"\n" + c.script + "\n");
+    PrintingSetup s = setup();
+    if (c.script.ends_with("sleep 30")) s.listing_bound = 300ms;
     auto begun = std::chrono::steady_clock::now();
-    EXPECT_EQ(bodies().get_system_printers(), c.names) << c.what;
+    EXPECT_EQ(SystemCommandBodies(s).get_system_printers(), c.names) << c.what;
     EXPECT_LT(std::chrono::steady_clock::now() - begun, 5s) << c.what;  // the bound, not the sleep
     EXPECT_EQ(testing::zombie_children(), 0) << c.what;
   }
