@@ -3,15 +3,21 @@
 #include <cups/cups.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 
+#include "server_watch.h"
+
 namespace vantrel::engine {
 namespace {
 
+// A working server answers each request in well under a second: the limits only end a dead
+// wait, and the deadline keeps a whole run within half a minute whatever the server does.
 constexpr int kConnectTimeoutMs = 10'000;
-constexpr double kIoTimeoutSeconds = 30.0;
+constexpr double kWaitLimitSeconds = 10.0;
+constexpr std::chrono::milliseconds kSubmitDeadline = std::chrono::seconds(25);
 
 struct HttpClose {
   void operator()(http_t* http) const { httpClose(http); }
@@ -25,8 +31,19 @@ struct CupsOptions {
   ~CupsOptions() { cupsFreeOptions(count, list); }
 };
 
-// Giving up at the first timeout turns a stalled server into a failed job.
-int give_up(http_t*, void*) { return 0; }
+// Returning from here would only let libcups try other connections with waits of its own.
+int server_silent(http_t*, void* watch) { static_cast<const ServerWatch*>(watch)->server_silent(); }
+
+// As the user's settings name it: "host:port", or the path of a local socket.
+std::string server_name() {
+  const std::string server = cupsServer();
+  return server.empty() || server.front() == '/' ? server : server + ":" + std::to_string(ippPort());
+}
+
+// Every successful status counts: a server that ignored a destination option it does not know
+// ("successful-ok-ignored-or-substituted-attributes") has still queued the job, and calling that
+// a failure would have the cheque opened for printing a second time.
+bool accepted(ipp_status_t status) { return status <= IPP_STATUS_OK_EVENTS_COMPLETE; }
 
 std::string last_cups_error(const char* step) { return std::string(step) + ": " + cupsLastErrorString(); }
 
@@ -66,10 +83,11 @@ SubmitResult submit_to_cups(const std::optional<std::string>& printer, const std
   std::unique_ptr<std::FILE, FileClose> file(std::fopen(path.c_str(), "rbe"));
   if (!file) return {kExitBadFile, "cannot open " + path + ": " + std::strerror(errno)};
 
+  ServerWatch watch(server_name(), kSubmitDeadline);
   std::unique_ptr<http_t, HttpClose> http(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC,
                                                        cupsEncryption(), 1, kConnectTimeoutMs, nullptr));
-  if (!http) return {kExitNoDestination, "cannot reach the print server " + std::string(cupsServer())};
-  httpSetTimeout(http.get(), kIoTimeoutSeconds, give_up, nullptr);
+  if (!http) return {kExitNoDestination, "cannot reach the print server " + server_name()};
+  httpSetTimeout(http.get(), kWaitLimitSeconds, server_silent, &watch);
 
   const auto destination = printer ? std::optional(split_destination(*printer)) : std::nullopt;
   cups_dest_t* dest =
@@ -92,7 +110,7 @@ SubmitResult submit_to_cups(const std::optional<std::string>& printer, const std
   // A queue of the server takes the document in one request; only a destination the server does
   // not hold (a printer found on the network) needs the destination API, which sets it up first.
   if (const auto printed = print_on_queue(http.get(), dest, title, options, fileno(file.get()))) {
-    if (*printed != IPP_STATUS_OK) return {kExitRefused, last_cups_error("the printer refused the job")};
+    if (!accepted(*printed)) return {kExitRefused, last_cups_error("the printer refused the job")};
     return {};
   }
   if (std::fseek(file.get(), 0, SEEK_SET) != 0) return {kExitBadFile, "cannot read " + path};
@@ -104,7 +122,7 @@ SubmitResult submit_to_cups(const std::optional<std::string>& printer, const std
   int job_id = 0;
   const ipp_status_t created =
       cupsCreateDestJob(http.get(), dest, info, &job_id, title.c_str(), options.count, options.list);
-  if (created != IPP_STATUS_OK) return {kExitRefused, last_cups_error("the printer refused the job")};
+  if (!accepted(created)) return {kExitRefused, last_cups_error("the printer refused the job")};
 
   // From here a failure cancels the job, so no half-sent document stays queued.
   const auto cancel = [&](std::string message) {
@@ -130,7 +148,7 @@ SubmitResult submit_to_cups(const std::optional<std::string>& printer, const std
   }
   const ipp_status_t finished = cupsFinishDestDocument(http.get(), dest, info);
   if (failure) return cancel(*failure);
-  if (finished != IPP_STATUS_OK) return cancel(last_cups_error("the printer refused the document"));
+  if (!accepted(finished)) return cancel(last_cups_error("the printer refused the document"));
   return {};
 }
 
