@@ -179,6 +179,8 @@ void create_main_window(Shell& shell) {
   if (shell.app) gtk_window_set_application(GTK_WINDOW(window), shell.app);
   gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(shell.view));
   g_signal_connect(window, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer) { gtk_main_quit(); }), nullptr);
+  // A second start's request that comes while the process ends finds no window to present.
+  g_signal_connect(window, "destroy", G_CALLBACK(gtk_widget_destroyed), &shell.window);
   // WebKit asks to close the view (an automation session ending, say): the window goes with it.
   g_signal_connect_swapped(shell.view, "close", G_CALLBACK(gtk_widget_destroy), window);
 
