@@ -14,7 +14,7 @@
 #include <glib.h>
 
 #include "app_context.h"
-#include "dispatcher.h"
+#include "command_queue.h"
 #include "folder_lock.h"
 #include "glib_writer.h"
 #include "logger.h"
@@ -123,9 +123,11 @@ void run_application() {
   setup.app_id = config.identifier;
   setup.window = config.main_window;
   setup.assets = context.assets.get();
-  // The bodies stay for the life of the process, as the handler does.
-  static printing::SystemCommandBodies bodies;
-  setup.handler = make_command_handler(bodies);
+  // Never destroyed: a command may still wait for its child when the last window closes, and the
+  // process ends without waiting for it.
+  static auto* bodies = new printing::SystemCommandBodies;
+  static auto* commands = new CommandQueue(*bodies, post_to_event_loop);
+  setup.handler = commands->handler();
   setup.data_dir = data_dir;
   setup.cache_dir = std::filesystem::path(g_get_user_cache_dir()) / config.identifier;
   setup.icon_png = std::move(context.window_icon_png);

@@ -19,57 +19,57 @@ Command command_named(std::string_view name) {
   return Command::none;
 }
 
-void answer(const CommandReply& reply, const BodyResult& result) {
-  if (reply) reply(result.ok, nlohmann::json(result.text));
-}
+CommandAnswer answer_of(const BodyResult& result) { return {result.ok, nlohmann::json(result.text)}; }
 
-void answer_error(const CommandReply& reply, const std::string& text) {
-  if (reply) reply(false, nlohmann::json(text));
-}
+CommandAnswer argument_error(const std::string& text) { return {false, nlohmann::json(text)}; }
 
 // Members are read in the command's order; the first failure is answered and nothing later runs.
-void run(Command which, const std::string& name, CommandArgs& args, const CommandReply& reply,
-         CommandBodies& bodies) {
+CommandAnswer run(Command which, const std::string& name, CommandArgs& args, CommandBodies& bodies) {
   if (which == Command::get_system_printers) {
     nlohmann::json list = nlohmann::json::array();
     for (auto& printer : bodies.get_system_printers()) list.push_back(std::move(printer));
-    if (reply) reply(true, std::move(list));
-    return;
+    return {true, std::move(list)};
   }
 
   auto bytes = read_byte_array_arg(name, "bytes", args);
-  if (!bytes) return answer_error(reply, *bytes.error);
+  if (!bytes) return argument_error(*bytes.error);
 
   if (which == Command::open_pdf_preview) {
     args = nlohmann::json();  // the JSON copy of the PDF is no longer needed while the body runs
-    return answer(reply, bodies.open_pdf_preview(std::move(bytes.value)));
+    return answer_of(bodies.open_pdf_preview(std::move(bytes.value)));
   }
 
   std::optional<std::string> printer_name;
   if (which == Command::print_pdf_direct) {
     auto printer = read_optional_text_arg(name, "printerName", args);
-    if (!printer) return answer_error(reply, *printer.error);
+    if (!printer) return argument_error(*printer.error);
     printer_name = std::move(printer.value);
   }
   const auto width = read_optional_number_arg(name, "pageWidthMm", args);
-  if (!width) return answer_error(reply, *width.error);
+  if (!width) return argument_error(*width.error);
   const auto height = read_optional_number_arg(name, "pageHeightMm", args);
-  if (!height) return answer_error(reply, *height.error);
+  if (!height) return argument_error(*height.error);
 
   args = nlohmann::json();
   if (which == Command::print_pdf_direct) {
-    return answer(reply, bodies.print_pdf_direct(std::move(bytes.value), std::move(printer_name), width.value,
-                                                 height.value));
+    return answer_of(
+        bodies.print_pdf_direct(std::move(bytes.value), std::move(printer_name), width.value, height.value));
   }
-  answer(reply, bodies.print_pdf_dialog(std::move(bytes.value), width.value, height.value));
+  return answer_of(bodies.print_pdf_dialog(std::move(bytes.value), width.value, height.value));
 }
 
 }  // namespace
 
+std::optional<CommandAnswer> answer_invoke(const std::string& name, CommandArgs& args, CommandBodies& bodies) {
+  const Command which = command_named(name);
+  if (which == Command::none) return std::nullopt;
+  return run(which, name, args, bodies);
+}
+
 bool handle_invoke(PageCommand command, CommandBodies& bodies) {
-  const Command which = command_named(command.name);
-  if (which == Command::none) return false;
-  run(which, command.name, command.args, command.reply, bodies);
+  auto answer = answer_invoke(command.name, command.args, bodies);
+  if (!answer) return false;
+  if (command.reply) command.reply(answer->ok, std::move(answer->value));
   return true;
 }
 

@@ -1,9 +1,22 @@
 #pragma once
 // The native side's one entry for the page's commands.
+#include <optional>
+#include <string>
+
 #include "command_bodies.h"
 #include "page_command.h"
 
 namespace vantrel {
+
+// What the page's call completes with: a success value, or an error value (always a JSON string).
+struct CommandAnswer {
+  bool ok = false;
+  nlohmann::json value;
+};
+
+// Known name: reads the members from `args`, runs the body on this thread and gives the answer.
+// Any other name: none, and nothing runs.
+std::optional<CommandAnswer> answer_invoke(const std::string& name, CommandArgs& args, CommandBodies& bodies);
 
 // Known name: reads the members, runs the body on this thread, answers once and returns true.
 // Any other name: returns false without answering (the shell answers "Command {name} not found").

@@ -13,8 +13,8 @@ struct SubmitResult {
   std::string message;  // for standard error when the job was not accepted
 };
 
-// `printer` none: the default destination. Every call to CUPS is bounded, so an unreachable or
-// silent server ends the engine with an error instead of holding the caller forever.
+// `printer` none: the default destination. An unreachable server is an error; a server that takes
+// the connection and stops answering ends the process with kExitServerSilent (ServerWatch).
 SubmitResult submit_to_cups(const std::optional<std::string>& printer, const std::string& path, const Paper& paper);
 
 }  // namespace vantrel::engine

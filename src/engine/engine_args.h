@@ -21,7 +21,12 @@ enum ExitCode : int {
   kExitNoDestination = 3,  // the printer is unknown or CUPS cannot be reached
   kExitRefused = 4,      // CUPS refused or lost the job
   kExitNoDisplay = 5,    // a window was asked for but there is no display
+  kExitServerSilent = 6,  // the print server took the connection but did not answer in time
 };
+
+// Every message of the engine on standard error is one line that begins so; the application
+// shows the one that goes with kExitServerSilent.
+inline constexpr const char* kEngineMessagePrefix = "vantrel print engine: ";
 
 // Page size in whole millimetres; A4 is remembered as such so CUPS gets its standard media name.
 struct Paper {

@@ -6,7 +6,7 @@
 #include "cups_submit.h"
 #include "engine_args.h"
 #include "pdf_file.h"
-#include "windows.h"
+#include "windows_module.h"
 
 using namespace vantrel::engine;
 
@@ -14,12 +14,12 @@ int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   const auto parsed = parse_engine_args(args);
   if (const auto* usage = std::get_if<UsageError>(&parsed)) {
-    std::fprintf(stderr, "vantrel print engine: %s\n", usage->message.c_str());
+    std::fprintf(stderr, "%s%s\n", kEngineMessagePrefix, usage->message.c_str());
     return kExitUsage;
   }
   const auto& request = std::get<EngineRequest>(parsed);
   if (const auto problem = pdf_file_problem(request.path)) {
-    std::fprintf(stderr, "vantrel print engine: %s\n", problem->c_str());
+    std::fprintf(stderr, "%s%s\n", kEngineMessagePrefix, problem->c_str());
     return kExitBadFile;
   }
 
@@ -28,13 +28,12 @@ int main(int argc, char** argv) {
     case Mode::print_default: {
       const auto printer = request.mode == Mode::print_named ? std::optional(request.printer) : std::nullopt;
       const auto result = submit_to_cups(printer, request.path, request.paper);
-      if (result.exit_code != kExitOk) std::fprintf(stderr, "vantrel print engine: %s\n", result.message.c_str());
+      if (result.exit_code != kExitOk) std::fprintf(stderr, "%s%s\n", kEngineMessagePrefix, result.message.c_str());
       return result.exit_code;
     }
     case Mode::dialog:
-      return run_print_dialog(request.path, request.paper);
     case Mode::view:
-      return run_viewer(request.path);
+      return run_window(request);
   }
   return kExitUsage;
 }

@@ -1,8 +1,10 @@
 #include "system_command_bodies.h"
 
+#include "engine_args.h"
 #include "engine_image.h"
 #include "printer_names.h"
 #include "process.h"
+#include "utf8.h"
 
 namespace vantrel::printing {
 
@@ -18,6 +20,21 @@ constexpr const char* kPreviewOpened = "Cheque opened in system preview";
 constexpr const char* kViewerFailed = "Failed to open PDF with the system viewer: ";
 constexpr const char* kDialogFailed = "Failed to open the print dialog: ";
 constexpr const char* kPreviewFailed = "Failed to open PDF preview: ";
+constexpr const char* kPrintFailed = "Failed to print: ";
+
+// The engine's last message line, without its prefix: what it has to say about its failure.
+std::string engine_message(std::string_view err, std::string_view otherwise) {
+  const std::string_view prefix = engine::kEngineMessagePrefix;
+  std::string_view found = otherwise;
+  while (!err.empty()) {
+    const auto end = err.find('\n');
+    const std::string_view line = err.substr(0, end);
+    if (line.substr(0, prefix.size()) == prefix && line.size() > prefix.size()) found = line.substr(prefix.size());
+    err = end == std::string_view::npos ? std::string_view{} : err.substr(end + 1);
+  }
+  // A server name from the user's settings may hold any bytes; the answer is JSON text.
+  return repair_utf8(found.substr(0, 500));
+}
 
 }  // namespace
 
@@ -67,6 +84,10 @@ BodyResult SystemCommandBodies::print_pdf_direct(std::vector<std::uint8_t> bytes
     // No bound here: the engine bounds its own calls to CUPS.
     auto run = os::run_and_capture({engine.value(), std::move(args)});
     if (run && run.value().succeeded()) return BodyResult::success(kPrinted);
+    // The viewer is no way round a print server that does not answer: the cheque is not printed,
+    // and the page must not record it as dispatched.
+    if (run && run.value().exited && run.value().exit_code == engine::kExitServerSilent)
+      return BodyResult::failure(kPrintFailed + engine_message(run.value().err, "the print server did not answer"));
   }
 
   if (int err = open_with_shell(setup_.viewer, path)) return BodyResult::failure(kViewerFailed + os::error_detail(err));

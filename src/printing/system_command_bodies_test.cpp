@@ -66,7 +66,8 @@ class Machine : public ::testing::Test {
   void TearDown() override { setenv("PATH", old_path.c_str(), 1); }
 
   // The script records its arguments, then: waits on a gate when one is set, makes noise on both
-  // pipes when asked, and exits with the code in <name>.exit (0 when none).
+  // pipes when asked, writes <name>.say to standard error, and exits with the code in <name>.exit
+  // (0 when none).
   std::string recorder(const std::string& name) const {
     std::string r = records.string();
     return "#!/bin/sh\n"
@@ -76,6 +77,7 @@ class Machine : public ::testing::Test {
            "[ -p \"" + r + "/" + name + ".gate\" ] && read x < \"" + r + "/" + name + ".gate\"\n"
            "[ -f \"" + r + "/" + name + ".noise\" ] && { /usr/bin/head -c 3000000 /dev/zero >&2; "
            "/usr/bin/head -c 3000000 /dev/zero; }\n"
+           "[ -f \"" + r + "/" + name + ".say\" ] && /bin/cat \"" + r + "/" + name + ".say\" >&2\n"
            "code=0\n"
            "[ -f \"" + r + "/" + name + ".exit\" ] && read code < \"" + r + "/" + name + ".exit\"\n"
            "exit $code\n";
@@ -123,7 +125,8 @@ class Machine : public ::testing::Test {
     PrintingSetup s;
     s.temp_folder = [f = folder] { return os::FolderResult{f}; };
     s.engine_image = engine_image;
-    s.listing_bound = 300ms;
+    // Only a lister that never ends meets the bound: a busy machine must not make a working one pass it.
+    s.listing_bound = 60s;
     return s;
   }
   SystemCommandBodies bodies() const { return SystemCommandBodies(setup()); }
@@ -180,6 +183,30 @@ TEST_F(Machine, DirectPrintFallsBackToTheViewerWhenTheEngineFails) {
     ASSERT_EQ(viewed.size(), 1u);
     EXPECT_EQ(viewed[0], Args{files_with("cheque_job_").at(0)});
   }
+}
+
+// A print server that does not answer is the one engine failure the viewer cannot stand in for.
+TEST_F(Machine, DirectPrintToASilentServerAnswersTheEnginesMessage) {
+  struct Case {
+    const char* said;  // on the engine's standard error
+    std::string answer;
+  } cases[] = {
+      {"vantrel print engine: the print server 127.0.0.1:631 did not answer\n",
+       "Failed to print: the print server 127.0.0.1:631 did not answer"},
+      {"(engine:4242): Poppler-WARNING: noise\nvantrel print engine: the print server /run/cups/cups.sock did not "
+       "answer\nmore noise\n",
+       "Failed to print: the print server /run/cups/cups.sock did not answer"},
+      {"vantrel print engine: the print server caf\xe9:631 did not answer",
+       "Failed to print: the print server caf\xef\xbf\xbd:631 did not answer"},
+      {"", "Failed to print: the print server did not answer"},
+  };
+  exit_code("engine", 6);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.said);
+    write_file(records / "engine.say", c.said);
+    EXPECT_EQ(bodies().print_pdf_direct(pdf(), "Office", 210, 297), BodyResult::failure(c.answer));
+  }
+  EXPECT_TRUE(runs("viewer").empty());
 }
 
 TEST_F(Machine, DirectPrintWithAnUnusableEngineGoesStraightToTheViewer) {
@@ -383,8 +410,10 @@ TEST_F(Machine, PrinterListFromTheListersOutput) {
     fs::remove(bin / "lpstat");
     if (!c.script.empty())
       write_file(bin / "lpstat", "#!/bin/sh\nprintf '%s\\0' \"$@\" > \"" + r + "/lister.$$\"\n" + c.script + "\n");
+    PrintingSetup s = setup();
+    if (c.script.ends_with("sleep 30")) s.listing_bound = 300ms;
     auto begun = std::chrono::steady_clock::now();
-    EXPECT_EQ(bodies().get_system_printers(), c.names) << c.what;
+    EXPECT_EQ(SystemCommandBodies(s).get_system_printers(), c.names) << c.what;
     EXPECT_LT(std::chrono::steady_clock::now() - begun, 5s) << c.what;  // the bound, not the sleep
     EXPECT_EQ(testing::zombie_children(), 0) << c.what;
   }

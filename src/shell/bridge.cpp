@@ -14,18 +14,23 @@ struct Bridge {
   CommandHandler handler;
 };
 
+// The answers' values are made in a context of our own that lives as long as the process: a
+// message's own context, kept until a late answer and released then, takes JavaScriptCore down
+// with it as its machine is destroyed.
+JSCContext* answer_context() {
+  static JSCContext* context = jsc_context_new();
+  return context;
+}
+
 // One pending call of the page. Answers once; a call that nobody answered is rejected when
 // the last reference goes, so the page's promise never hangs.
 class PendingReply {
  public:
-  PendingReply(WebKitScriptMessageReply* reply, JSCContext* context, std::string name)
-      : reply_(webkit_script_message_reply_ref(reply)),
-        context_(JSC_CONTEXT(g_object_ref(context))),
-        name_(std::move(name)) {}
+  PendingReply(WebKitScriptMessageReply* reply, std::string name)
+      : reply_(webkit_script_message_reply_ref(reply)), name_(std::move(name)) {}
   ~PendingReply() {
     if (!answered_) answer(false, "Command " + name_ + " was not answered");
     webkit_script_message_reply_unref(reply_);
-    g_object_unref(context_);
   }
   PendingReply(const PendingReply&) = delete;
   PendingReply& operator=(const PendingReply&) = delete;
@@ -36,14 +41,13 @@ class PendingReply {
     if (answered_) return;
     answered_ = true;
     std::string envelope = reply_envelope(ok, value);
-    JSCValue* js = jsc_value_new_string(context_, envelope.c_str());
+    JSCValue* js = jsc_value_new_string(answer_context(), envelope.c_str());
     webkit_script_message_reply_return_value(reply_, js);
     g_object_unref(js);
   }
 
  private:
   WebKitScriptMessageReply* reply_;
-  JSCContext* context_;
   std::string name_;
   bool answered_ = false;
 };
@@ -65,13 +69,12 @@ gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMess
   auto parsed = parse_bridge_message(text);
   g_free(text);
 
-  JSCContext* context = jsc_value_get_context(value);
   if (auto* error = std::get_if<std::string>(&parsed)) {
-    PendingReply(reply, context, "").answer(false, *error);
+    PendingReply(reply, "").answer(false, *error);
     return TRUE;
   }
   auto& message = std::get<BridgeMessage>(parsed);
-  auto pending = std::make_shared<PendingReply>(reply, context, message.name);
+  auto pending = std::make_shared<PendingReply>(reply, message.name);
   PageCommand command{message.name, std::move(message.args),
                       [pending](bool ok, nlohmann::json v) { pending->answer(ok, v); }};
   bool known = bridge->handler && bridge->handler(std::move(command));

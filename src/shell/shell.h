@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -39,6 +40,9 @@ struct ShellSetup {
 
 // Opens the windowing runtime without command-line arguments; false when there is no display.
 bool shell_open_display();
+
+// Runs `task` on the event loop's thread at the loop's next turn; callable from any thread.
+void post_to_event_loop(std::function<void()> task);
 
 // Creates the window at the loop's first turn and runs the event loop until the last window
 // has closed. Where a session bus is reachable the copy owns `app_id` there, so that a later

@@ -1,6 +1,7 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -178,6 +179,8 @@ void create_main_window(Shell& shell) {
   if (shell.app) gtk_window_set_application(GTK_WINDOW(window), shell.app);
   gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(shell.view));
   g_signal_connect(window, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer) { gtk_main_quit(); }), nullptr);
+  // A second start's request that comes while the process ends finds no window to present.
+  g_signal_connect(window, "destroy", G_CALLBACK(gtk_widget_destroyed), &shell.window);
   // WebKit asks to close the view (an automation session ending, say): the window goes with it.
   g_signal_connect_swapped(shell.view, "close", G_CALLBACK(gtk_widget_destroy), window);
 
@@ -194,6 +197,16 @@ bool shell_open_display() {
   // runtime's start, which sets its own class (the name with a capital first letter).
   gdk_set_program_class(g_get_prgname());
   return true;
+}
+
+void post_to_event_loop(std::function<void()> task) {
+  g_idle_add_full(
+      G_PRIORITY_DEFAULT,
+      [](gpointer p) {
+        (*static_cast<std::function<void()>*>(p))();
+        return G_SOURCE_REMOVE;
+      },
+      new std::function<void()>(std::move(task)), [](gpointer p) { delete static_cast<std::function<void()>*>(p); });
 }
 
 void shell_run(ShellSetup setup) {

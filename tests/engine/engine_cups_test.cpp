@@ -2,14 +2,14 @@
 // tests/support/with-cupsd.sh): the page must come out on the paper asked for, at 100 %.
 #include <cups/cups.h>
 #include <gtest/gtest.h>
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "engine_fixture.h"
+#include "silent_server.h"
 
 namespace vantrel::engine_test {
 namespace {
@@ -21,7 +21,7 @@ constexpr const char* kClosed = "vantrel_closed";   // rejects jobs
 constexpr const char* kDriven = "vantrel_driven";   // a PPD driver's whole filter chain, into a file
 const std::string kA4 = "paper=A4,portrait,noscale";
 
-class EngineCups : public testing::Test {
+class EngineCups : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_NE(std::getenv("VANTREL_CUPS_PDF_OUT"), nullptr) << "run under tests/support/with-cupsd.sh";
@@ -162,22 +162,31 @@ TEST_F(EngineCups, FailsWithoutPrintingWhatCannotBePrinted) {
 }
 
 // A server that takes the connection and never answers must not hold the engine (and so the
-// application's window, which waits for it) forever.
+// application, which waits for it): each run ends by itself with the server named, within the half
+// minute the engine promises, whichever CUPS call the server stalls.
 TEST_F(EngineCups, GivesUpOnAServerThatNeverAnswers) {
-  const std::string socket_path = dir_ + "/silent.sock";
-  const int listener = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  ASSERT_GE(listener, 0);
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  std::snprintf(address.sun_path, sizeof address.sun_path, "%s", socket_path.c_str());
-  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-  ASSERT_EQ(listen(listener, 8), 0);
-
-  const auto run = run_program({VANTREL_ENGINE_PATH, "-print-to-default", "-silent", "-print-settings", kA4,
-                                fixture("good.pdf", 210, 297)},
-                               {"CUPS_SERVER=" + socket_path});
-  close(listener);
-  EXPECT_NE(run.exit_code, 0) << run.output;
+  const ::vantrel::testing::SilentServer server;
+  const std::string input = fixture("good.pdf", 210, 297);
+  const std::vector<std::vector<std::string>> heads = {
+      {"-print-to", "Office"}, {"-print-to", "Office/cheque"}, {"-print-to-default"}};
+  // Side by side: each run is a wait on the server, and the waits need not add up.
+  const auto started = std::chrono::steady_clock::now();
+  std::vector<std::pair<int, std::string>> runs;
+  for (std::size_t i = 0; i < heads.size(); ++i) {
+    auto argv = heads[i];
+    argv.insert(argv.begin(), VANTREL_ENGINE_PATH);
+    argv.insert(argv.end(), {"-silent", "-print-settings", kA4, input});
+    const std::string log = dir_ + "/silent-" + std::to_string(i) + ".log";
+    runs.emplace_back(start_program(argv, log, {"CUPS_SERVER=" + server.address()}), log);
+  }
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    SCOPED_TRACE(heads[i].back());
+    EXPECT_EQ(wait_program(runs[i].first), 6);
+    std::ifstream log(runs[i].second);
+    const std::string output{std::istreambuf_iterator<char>(log), {}};
+    EXPECT_EQ(output, "vantrel print engine: the print server " + server.address() + " did not answer\n");
+  }
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(30));
 }
 
 }  // namespace

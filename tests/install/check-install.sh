@@ -3,14 +3,15 @@
 # launcher: the launcher's Exec names an installed program and its Icon an installed icon of
 # every size, each a PNG of that size. Then checks that the Debian packages the README's install
 # section names are what the installed program needs at run time: the shared libraries of the
-# program and of the print engine it carries resolve from those packages and what they bring
-# (GTK's and WebKitGTK's dependencies among them), the commands it starts come from them, and
-# each named package is used.
-#   check-install.sh BUILD_DIR README ENGINE
+# program, of the print engine it carries and of the windows module the engine carries resolve
+# from those packages and what they bring (GTK's and WebKitGTK's dependencies among them), the
+# commands it starts come from them, and each named package is used.
+#   check-install.sh BUILD_DIR README ENGINE ENGINE_WINDOWS_MODULE
 set -euo pipefail
 build=$1
 readme=$2
 engine=$3
+engine_windows=$4
 prefix=$(mktemp -d "${TMPDIR:-/tmp}/vantrel-install.XXXXXX")
 trap 'rm -rf "$prefix"' EXIT
 cmake --install "$build" --prefix "$prefix" >/dev/null
@@ -73,7 +74,7 @@ is_brought() { grep -qx -- "$1" <<<"$brought"; }
 
 # The libraries as the loader resolves them, each with the package that holds it (dpkg may list
 # it under /lib or /usr/lib: the system's folders are merged).
-programs=("$prefix/bin/$exec_name" "$engine")
+programs=("$prefix/bin/$exec_name" "$engine" "$engine_windows")
 libs=$(for exe in "${programs[@]}"; do ldd "$exe"; done | awk '/not found/ { print "MISSING " $1; next }
   { for (i = 1; i <= NF; i++) if ($i ~ /^\//) print $i }' | sort -u)
 missing=$(sed -n 's/^MISSING //p' <<<"$libs")

@@ -115,6 +115,14 @@ void X11::request_close(Window w) {
   XFlush(display_);
 }
 
+unsigned long X11::pixel_at(int x, int y) {
+  XImage* image = XGetImage(display_, DefaultRootWindow(display_), x, y, 1, 1, AllPlanes, ZPixmap);
+  if (!image) return 0;
+  const unsigned long pixel = XGetPixel(image, 0, 0) & 0xFFFFFF;  // a 24-bit TrueColor screen
+  XDestroyImage(image);
+  return pixel;
+}
+
 void X11::watch_maps() {
   XSelectInput(display_, DefaultRootWindow(display_), SubstructureNotifyMask);
   XSync(display_, True);  // drop what came before

@@ -1,6 +1,6 @@
 #pragma once
 // Just enough of the X server for the window tests: find the application's windows, read their
-// geometry and hints, and ask one to close as a window manager would.
+// geometry and hints, read what the screen shows, and ask one to close as a window manager would.
 #include <X11/Xlib.h>
 
 #include <string>
@@ -28,6 +28,9 @@ class X11 {
   std::vector<WindowInfo> wait_for_windows(const std::string& title, std::size_t count, int seconds = 60);
   // Sends WM_DELETE_WINDOW, the close button's message.
   void request_close(Window w);
+
+  // The colour on the screen at (x, y) of the root window, as 0xRRGGBB.
+  unsigned long pixel_at(int x, int y);
 
   // Counts top-level windows mapped since the last call (select_map_events starts counting).
   void watch_maps();

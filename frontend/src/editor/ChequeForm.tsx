@@ -21,6 +21,7 @@ import {
 } from 'lucide-react';
 import type { ChequeData, ChequeType } from '../model';
 import { amountToWords, parseAmountEntry, splitDateDigits } from '../texts';
+import { useGuardedEntry } from '../entry/useGuardedEntry';
 import { amountText, matchingPayees, skipYearLabel, syncedAmountText } from './formRules';
 
 export interface ChequeFormProps {
@@ -99,9 +100,9 @@ export function ChequeForm({
     return () => document.removeEventListener('mousedown', onPress);
   }, []);
 
-  const onAmountInput = (text: string) => {
+  const onAmountEntry = (text: string) => {
     const entry = parseAmountEntry(text, numberingScale);
-    if (!entry.accepted) return; // the box keeps its text: the keystroke or paste has no effect
+    if (!entry.accepted) return;
     setAmountBox(text);
     if (entry.amount === null) {
       onChange({ ...data, amount: null, amountInWords: isManualWords ? data.amountInWords : '' });
@@ -109,6 +110,9 @@ export function ChequeForm({
       onChange({ ...data, amount: entry.amount, ...(isManualWords ? {} : { amountInWords: wordsOf(entry.amount) }) });
     }
   };
+
+  // A refused keystroke, paste, drop or commit has no effect: text, caret and selection stay.
+  const amountEntry = useGuardedEntry(amountBox, (text) => parseAmountEntry(text, numberingScale).accepted, onAmountEntry);
 
   const onAuto = () => {
     setIsManualWords(false);
@@ -272,8 +276,7 @@ export function ChequeForm({
             inputMode="decimal"
             autoComplete="off"
             placeholder="0.00"
-            value={amountBox}
-            onChange={(e) => onAmountInput(e.target.value)}
+            {...amountEntry}
             className={fieldClass + ringClass + ' pl-11 font-mono text-[16px] font-black'}
           />
         </div>
