@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every benchmark against its baseline; prints each table with its ratio
 # and writes them, with the machine they ran on, to bench/results.md. Not part of scripts/test.sh.
-#   scripts/bench.sh            every benchmark: startup pdf register print
+#   scripts/bench.sh            every benchmark: startup pdf register webview print
 #   scripts/bench.sh NAME...    only those, printed but not written to bench/results.md
 set -euo pipefail
 cd "$(dirname "$0")/.."
-all=(startup pdf register print)
+all=(startup pdf register webview print)
 chosen=("$@")
 [ ${#chosen[@]} -gt 0 ] || chosen=("${all[@]}")
 for name in "${chosen[@]}"; do
@@ -38,11 +38,16 @@ run() {  # NAME COMMAND...: a failed benchmark leaves a note in its section and 
 
 run startup tests/support/with-xvfb.sh node bench/startup/startup.mjs \
   "$build/src/app/vantrel" "$build/bench/bench_bare_window"
-page_bench() {  # FILE: one page-side benchmark through Vitest with the benchmarks' own config
-  (cd frontend && npx vitest run --config ../bench/vitest.config.mjs --reporter=dot "$1")
+page_bench() {  # "FILE..." [WRAPPER...]: page-side benchmarks through Vitest with the benchmarks' own config
+  local files=$1; shift
+  # shellcheck disable=SC2086  # the files are one word each
+  (cd frontend && "$@" npx vitest run --config ../bench/vitest.config.mjs --reporter=dot $files)
 }
-run pdf page_bench pdf/compose.run.ts
+run pdf page_bench "pdf/compose.run.ts pdf/first.run.ts"
 run register page_bench register/register.run.ts
+# The composition and the register scenario in the application's own web view, through WebKitWebDriver.
+run webview page_bench "pdf/webview.run.ts register/webview.run.ts" \
+  env BENCH_APP="$PWD/$build/src/app/vantrel" ../tests/support/with-xvfb.sh
 run print tests/support/with-cupsd.sh -q vantrel_bench -- \
   node bench/print/print.mjs "$build/bench/bench_direct_print" vantrel_bench
 
@@ -57,8 +62,11 @@ run print tests/support/with-cupsd.sh -q vantrel_bench -- \
     "$(. /etc/os-release && echo "$PRETTY_NAME"), WebKitGTK $(pkg-config --modversion webkit2gtk-4.1)," \
     "$(chromium --version 2>/dev/null | head -1), Node.js $(node --version)."
   echo "Load average (1, 5, 15 min) when the benchmarks began: $load_before; when they ended: $(cut -d' ' -f1-3 /proc/loadavg)."
+  # A benchmark may leave more than one section: NAME.md, then NAME-*.md.
   for name in "${all[@]}"; do
-    [ -f "$BENCH_RESULTS_DIR/$name.md" ] && { echo; cat "$BENCH_RESULTS_DIR/$name.md"; }
+    for section in "$BENCH_RESULTS_DIR/$name.md" "$BENCH_RESULTS_DIR/$name"-*.md; do
+      [ -f "$section" ] && { echo; cat "$section"; }
+    done
   done
 } >bench/results.md
 echo

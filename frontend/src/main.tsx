@@ -1,7 +1,8 @@
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
 import App from './App';
-import { clearOldServiceWorkersAndCaches } from './app/startup';
+import { clearOldServiceWorkersAndCaches, nextIdle, whenIdleAfterFirstDrawing } from './app/startup';
+import { preparePdfLayer } from './pdf';
 import './index.css';
 
 // Not awaited: the workspace draws at once, and a failed clean-up is ignored.
@@ -12,3 +13,6 @@ createRoot(document.getElementById('root')!).render(
     <App />
   </StrictMode>,
 );
+
+// The first cheque printed then costs no more than any later one; each sample waits for idle time.
+whenIdleAfterFirstDrawing(() => preparePdfLayer(() => nextIdle()));

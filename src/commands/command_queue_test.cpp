@@ -114,9 +114,10 @@ TEST(CommandQueue, AnswersEveryCommandOnceInItsTurnWithoutHoldingTheLoop) {
     EXPECT_TRUE(send("print_pdf_direct", json{{"bytes", {1}}}));
 
     // Every send returned while the listing's body still waits: the loop was never held.
-    bodies.listing_entered.get_future().wait();
+    const bool entered = bodies.listing_entered.get_future().wait_for(60s) == std::future_status::ready;
     EXPECT_EQ(bodies.started, 1) << "a later command began before the listing had its answer";
     bodies.release_listing.set_value();
+    ASSERT_TRUE(entered) << "the listing never began";
     ASSERT_TRUE(loop.run_until([&] { return answered.size() == 6; }));
   }
 

@@ -1,7 +1,8 @@
 // Printing when the machine does not play along, in the installed application on a private X
 // server and a private CUPS server: a queue that refuses jobs (with and without a system
-// viewer to fall back to), and no printer at all.
+// viewer to fall back to), a print server that never answers, and no printer at all.
 import fs from 'node:fs';
+import net from 'node:net';
 import path from 'node:path';
 import { check, equal, jobFiles, removeWhenIdle, makeUser, options, queueFolder, run, story, stored, storedValues, toast, withApp } from './fixture.mjs';
 import {
@@ -20,6 +21,24 @@ async function printTo(s, queue) {
   await expectPrinters(s, [queue]);
   await (await s.find('select[aria-label=Printer]')).choose(queue);
   return printChequeNow(s);
+}
+
+/** A print server on 127.0.0.1 that takes connections and never answers; it stops by itself. */
+async function silentServer() {
+  const sockets = new Set();
+  const server = net.createServer((socket) => {
+    sockets.add(socket);
+    socket.on('data', () => {});
+    socket.on('error', () => {});
+    socket.on('close', () => sockets.delete(socket));
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  const stop = () => {
+    for (const socket of sockets) socket.destroy();
+    server.close();
+  };
+  setTimeout(stop, 300_000).unref();
+  return { address: `127.0.0.1:${server.address().port}`, stop };
 }
 
 function nothingPrinted() {
@@ -68,6 +87,45 @@ try {
         nothingPrinted();
         equal(await app.quit(), 0, 'the exit code');
       });
+    }],
+    ['a print server that never answers: the dialog waits with its actions disabled, names the server, records nothing', async () => {
+      const server = await silentServer();
+      const cups = process.env.CUPS_SERVER;
+      process.env.CUPS_SERVER = server.address;
+      try {
+        const user = makeUser(path.join(root, 'silent'));
+        await withApp(opts, user, 'silent', async (app) => {
+          const s = app.session;
+          await fillCheque(s);
+          await openPrintDialog(s);
+          await expectPrinters(s, SAMPLE_PRINTERS);  // the listing gives up on the server
+          const before = await storedValues(s, ['cheque_desktop_records']);
+          await (await s.byText('button', 'Print Cheque Now')).click();
+          // The page answers the driver while the print waits: the window is not held.
+          const waiting = await waitFor('the print to be under way', () => s.execute(`
+            const line = document.querySelector('[role=dialog] [role=status]');
+            if (line?.dataset.state !== 'printing') return null;
+            return [...document.querySelectorAll('[role=dialog] button')]
+              .filter((b) => ['Printing...', 'Test Sheet', 'A4 Ruler Test', 'Print Dialog'].includes(b.textContent.trim()))
+              .map((b) => [b.textContent.trim(), b.disabled]);`));
+          equal(waiting, [['Test Sheet', true], ['A4 Ruler Test', true], ['Print Dialog', true], ['Printing...', true]],
+            'the print actions while the print waits');
+          const status = await waitFor('the print to give up', async () => {
+            const [line] = await s.findAll('[role=dialog] [role=status]');
+            const state = line && await line.attribute('data-state');
+            return state && state !== 'printing' && { state, message: (await line.text()).trim() };
+          }, undefined, 200);
+          equal(status, { state: 'error', message: `Failed to print: the print server ${server.address} did not answer` },
+            'the status line');
+          equal(await storedValues(s, ['cheque_desktop_records']), before, 'the register after the silent server');
+          equal(jobFiles(user).length, 1, 'print files written');
+          check(!fs.existsSync(user.viewerLog), 'the system viewer was asked to open the cheque');
+          equal(await app.quit(), 0, 'the exit code');
+        });
+      } finally {
+        process.env.CUPS_SERVER = cups;
+        server.stop();
+      }
     }],
     ['with no printer at all, the dialog offers the sample list and stores no choice', async () => {
       const r = run('lpadmin', ['-x', QUEUE]);

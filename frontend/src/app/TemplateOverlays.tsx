@@ -3,14 +3,15 @@
 import type { ReactNode } from 'react';
 import { Trash2, TriangleAlert } from 'lucide-react';
 import type { ChequeTemplate } from '../model';
+import { DialogFrame } from '../ui/DialogFrame';
 
 function Overlay({ border, label, children }: { border: string; label: string; children: ReactNode }) {
   return (
-    <div className="fixed inset-0 z-[100] flex items-center justify-center bg-black/80 p-4 backdrop-blur-[4px]">
+    <DialogFrame layer="alert">
       <div role="alertdialog" aria-modal="true" aria-label={label} className={`w-full max-w-[448px] space-y-4 rounded-xl border bg-[#26262e] p-6 shadow-2xl ${border}`}>
         {children}
       </div>
-    </div>
+    </DialogFrame>
   );
 }
 

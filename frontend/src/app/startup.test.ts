@@ -1,5 +1,5 @@
 import { describe, expect, it, vi } from 'vitest';
-import { clearOldServiceWorkersAndCaches } from './startup';
+import { clearOldServiceWorkersAndCaches, whenIdleAfterFirstDrawing } from './startup';
 
 const settle = () => new Promise((ok) => setTimeout(ok, 0));
 
@@ -30,6 +30,49 @@ describe('start-up clean-up', () => {
     const unhandled = vi.fn();
     process.on('unhandledRejection', unhandled);
     expect(() => clearOldServiceWorkersAndCaches(host as never)).not.toThrow();
+    await settle();
+    process.off('unhandledRejection', unhandled);
+    expect(unhandled).not.toHaveBeenCalled();
+  });
+});
+
+describe('work left for after the first drawing', () => {
+  // A host whose frames and idle periods come only when the test lets them.
+  function host(withIdle: boolean) {
+    const queue: Array<[string, () => void]> = [];
+    return {
+      queue,
+      requestAnimationFrame: (cb: () => void) => queue.push(['frame', cb]),
+      setTimeout: (cb: () => void) => queue.push(['task', cb]),
+      ...(withIdle ? { requestIdleCallback: (cb: () => void) => queue.push(['idle', cb]) } : {}),
+    };
+  }
+
+  it.each([
+    ['an idle period', true, ['frame', 'frame', 'idle']],
+    ['the next task, without idle periods', false, ['frame', 'frame', 'task']],
+  ])('waits two frames, then %s, and then runs the task once', async (_, withIdle, steps) => {
+    const h = host(withIdle as boolean);
+    const task = vi.fn().mockResolvedValue(undefined);
+    whenIdleAfterFirstDrawing(task, h);
+    const seen: string[] = [];
+    while (h.queue.length > 0) {
+      expect(task).not.toHaveBeenCalled();
+      const [kind, cb] = h.queue.shift()!;
+      seen.push(kind);
+      cb();
+    }
+    await settle();
+    expect(seen).toEqual(steps);
+    expect(task).toHaveBeenCalledTimes(1);
+  });
+
+  it('lets a failing task go without an unhandled rejection', async () => {
+    const h = host(true);
+    const unhandled = vi.fn();
+    process.on('unhandledRejection', unhandled);
+    whenIdleAfterFirstDrawing(() => Promise.reject(new Error('no fonts')), h);
+    while (h.queue.length > 0) h.queue.shift()![1]();
     await settle();
     process.off('unhandledRejection', unhandled);
     expect(unhandled).not.toHaveBeenCalled();

@@ -36,3 +36,27 @@ export function clearOldServiceWorkersAndCaches(host: CleanupHost = globalThis a
     // as above
   }
 }
+
+type IdleHost = {
+  requestAnimationFrame: (callback: () => void) => unknown;
+  requestIdleCallback?: (callback: () => void) => unknown;
+  setTimeout: (callback: () => void, ms: number) => unknown;
+};
+
+/** The next idle period where the web view offers them, else the next task. */
+export function nextIdle(host: IdleHost = globalThis as unknown as IdleHost): Promise<void> {
+  return new Promise((resolve) => (host.requestIdleCallback ? host.requestIdleCallback(resolve) : host.setTimeout(resolve, 0)));
+}
+
+/**
+ * Runs `task` once the page has drawn its first frame and is idle: two animation frames (the
+ * first drawing is on screen), then the next idle period. A failure only loses the head start,
+ * so it is ignored.
+ */
+export function whenIdleAfterFirstDrawing(task: () => Promise<unknown>, host: IdleHost = globalThis as unknown as IdleHost): void {
+  host.requestAnimationFrame(() =>
+    host.requestAnimationFrame(() => {
+      nextIdle(host).then(task).catch(ignore);
+    }),
+  );
+}

@@ -13,6 +13,7 @@ import { ArrowRight, CalendarDays, ChevronLeft, ChevronRight, Clock, Printer, Se
 import type { ChequeRecord, RecordStatus } from '../model';
 import { todayDate } from '../model';
 import { formatRupees } from '../texts';
+import { DialogFrame } from '../ui/DialogFrame';
 import { DayPanel } from './DayPanel';
 import {
   cellBadges,
@@ -97,7 +98,7 @@ export const ChequeCalendar = memo(function ChequeCalendar(props: ChequeCalendar
   };
 
   return (
-    <div className="fixed inset-0 z-50 flex items-center justify-center bg-black/80 p-4 backdrop-blur-sm">
+    <DialogFrame>
       <div
         role="dialog"
         aria-label="Cheque Calendar"
@@ -202,7 +203,7 @@ export const ChequeCalendar = memo(function ChequeCalendar(props: ChequeCalendar
             </div>
             <div className="grid min-h-[380px] flex-1 auto-rows-fr grid-cols-7 gap-1">
               {cells.map((cell) => (
-                <DayCell key={cell.dateStr} cell={cell} today={calendarToday} onSelect={() => setSelectedDate(cell.dateStr)} />
+                <DayCell key={cell.dateStr} cell={cell} today={calendarToday} onSelect={setSelectedDate} />
               ))}
             </div>
           </div>
@@ -222,7 +223,7 @@ export const ChequeCalendar = memo(function ChequeCalendar(props: ChequeCalendar
           />
         </div>
       </div>
-    </div>
+    </DialogFrame>
   );
 });
 
@@ -239,7 +240,23 @@ function Pill({ children, tone = 'bg-[#2a2a36] text-gray-300' }: { children: Rea
   return <span className={`ml-1 rounded-full px-1.5 py-0.5 text-[10px] ${tone}`}>{children}</span>;
 }
 
-function DayCell({ cell, today, onSelect }: { cell: CalendarDay; today: string; onSelect: () => void }) {
+interface DayCellProps {
+  cell: CalendarDay;
+  today: string;
+  onSelect: (date: string) => void;
+}
+
+// The grid is built afresh at each keystroke of the search; a cell whose day shows the same
+// cheques and state as before is not drawn again, so a search redraws only the days it changed.
+function sameCell(a: DayCellProps, b: DayCellProps): boolean {
+  const [x, y] = [a.cell, b.cell];
+  if (a.today !== b.today || a.onSelect !== b.onSelect) return false;
+  if (x.dateStr !== y.dateStr || x.dayNumber !== y.dayNumber || x.isCurrentMonth !== y.isCurrentMonth) return false;
+  if (x.isToday !== y.isToday || x.isSelected !== y.isSelected || x.totalAmount !== y.totalAmount) return false;
+  return x.cheques.length === y.cheques.length && x.cheques.every((r, i) => r === y.cheques[i]);
+}
+
+const DayCell = memo(function DayCell({ cell, today, onSelect }: DayCellProps) {
   const total = cellTotalText(cell);
   const dayTone = cell.isToday ? 'rounded-full bg-blue-600 px-1.5 text-white' : cell.isCurrentMonth ? 'text-white' : 'text-gray-600';
   return (
@@ -248,7 +265,7 @@ function DayCell({ cell, today, onSelect }: { cell: CalendarDay; today: string; 
       data-date={cell.dateStr}
       aria-label={cell.dateStr}
       aria-pressed={cell.isSelected}
-      onClick={onSelect}
+      onClick={() => onSelect(cell.dateStr)}
       className={`flex min-h-[72px] flex-col gap-0.5 rounded-md border p-1 text-left text-[10px] ${cellFrame(cell)}`}
     >
       <div className="flex w-full items-center justify-between">
@@ -275,4 +292,4 @@ function DayCell({ cell, today, onSelect }: { cell: CalendarDay; today: string; 
       )}
     </button>
   );
-}
+}, sameCell);

@@ -3,3 +3,4 @@ export { buildChequeJob, composeChequePdf } from './cheque';
 export { buildAlignmentTestJob } from './testSheet';
 export { feedFootprint, type Footprint } from './placement';
 export { PdfInputError } from './page';
+export { preparePdfLayer } from './prepare';

@@ -11,6 +11,7 @@ import { feedFootprint } from '../pdf';
 import { dispatchPrint, failureText, PRINT_ACTIONS, type PrintActionKind, type PrintRequest } from './actions';
 import { loadPrinters } from './printers';
 import { PrintPreviewStage, type DialogFeed } from './PrintPreviewStage';
+import { DialogFrame } from '../ui/DialogFrame';
 
 export interface PrintDialogProps {
   isOpen: boolean;
@@ -156,7 +157,7 @@ export function PrintDialog(props: PrintDialogProps) {
   const actionClass = 'flex items-center gap-1.5 rounded-md border px-3 py-2 text-xs font-bold disabled:cursor-not-allowed disabled:opacity-50';
 
   return (
-    <div className="fixed inset-0 z-50 flex items-center justify-center bg-black/80 p-4 backdrop-blur-sm">
+    <DialogFrame>
       <div
         role="dialog"
         aria-modal="true"
@@ -257,6 +258,6 @@ export function PrintDialog(props: PrintDialogProps) {
           </div>
         </footer>
       </div>
-    </div>
+    </DialogFrame>
   );
 }

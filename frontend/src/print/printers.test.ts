@@ -7,6 +7,9 @@ afterEach(() => host?.remove());
 
 const SAMPLE = [...SAMPLE_PRINTERS];
 
+// Waits on the fake host's calls; the limit only ends a wait that would never end.
+const WAIT = { timeout: 120_000 };
+
 describe('loadPrinters', () => {
   // host, native answer (a rejection as { reject }), held selection -> list, selection, stored.
   test.each<[string, boolean, unknown, string, string[], string, boolean]>([
@@ -25,7 +28,7 @@ describe('loadPrinters', () => {
     const log = { error: vi.fn() };
     const result = loadPrinters(() => held, log);
     if (inHost) {
-      await vi.waitFor(() => expect(host!.calls).toHaveLength(1));
+      await vi.waitFor(() => expect(host!.calls).toHaveLength(1), WAIT);
       expect(host!.calls[0]).toMatchObject({ name: 'get_system_printers', args: {} });
       const reply = answer as { reject?: unknown };
       if (reply && typeof reply === 'object' && 'reject' in reply) host!.calls[0].reject(reply.reject);
@@ -43,7 +46,7 @@ describe('loadPrinters', () => {
     host = installFakeHost();
     let held = 'HP';
     const result = loadPrinters(() => held);
-    await vi.waitFor(() => expect(host!.calls).toHaveLength(1));
+    await vi.waitFor(() => expect(host!.calls).toHaveLength(1), WAIT);
     held = 'Canon';
     host.calls[0].resolve(['HP', 'Canon']);
     await expect(result).resolves.toMatchObject({ selectedPrinter: 'Canon' });

@@ -12,6 +12,7 @@ import { CalendarDays, Clock, Download, FileText, Search, TriangleAlert, X } fro
 import type { ChequeRecord, RecordStatus } from '../model';
 import { todayDate } from '../model';
 import { formatRupees } from '../texts';
+import { DialogFrame } from '../ui/DialogFrame';
 import { RegisterList } from './RegisterList';
 import type { RowActions } from './RegisterRow';
 import { exportRegisterCsv } from './registerCsv';
@@ -19,7 +20,7 @@ import {
   categoryLists,
   dueStripText,
   emptyStateText,
-  filterRecords,
+  filterSorted,
   INITIAL_SORT,
   parseSortValue,
   searchRecords,
@@ -91,10 +92,12 @@ export const ChequeRegister = memo(function ChequeRegister(props: ChequeRegister
     [],
   );
 
-  // Each step is computed again only when its own inputs change. Sorting before the search is
-  // the same order (the sort is stable and the search keeps order) and spares a keystroke the sort.
+  // Each step is computed again only when its own inputs change. The whole register is sorted
+  // before the filter and the search: the sort is stable and both keep order, so the list is the
+  // same, and neither a filter change nor a keystroke pays for a sort.
   const lists = useMemo(() => categoryLists(records, today), [records, today]);
-  const sorted = useMemo(() => sortRecords(filterRecords(records, lists, filter), sort), [records, lists, filter, sort]);
+  const sortedAll = useMemo(() => sortRecords(records, sort), [records, sort]);
+  const sorted = useMemo(() => filterSorted(sortedAll, records, lists, filter), [sortedAll, records, lists, filter]);
   const shown = useMemo(() => searchRecords(sorted, search), [sorted, search]);
   const shownTotal = useMemo(() => totalAmount(shown), [shown]);
 
@@ -110,7 +113,7 @@ export const ChequeRegister = memo(function ChequeRegister(props: ChequeRegister
   const dueCount = lists.due.length;
 
   return (
-    <div className="fixed inset-0 z-50 flex items-center justify-center bg-black/80 p-4 backdrop-blur-[8px]">
+    <DialogFrame>
       <div
         role="dialog"
         aria-label="Cheque Register & Saved Cheques"
@@ -250,6 +253,6 @@ export const ChequeRegister = memo(function ChequeRegister(props: ChequeRegister
           </button>
         </footer>
       </div>
-    </div>
+    </DialogFrame>
   );
 });

@@ -15,28 +15,33 @@ function quoted(value: string): string {
 
 /** Quotes only when the value would otherwise break the line (RFC 4180). */
 function quotedIfNeeded(value: string): string {
-  return /[",\r\n]/.test(value) ? quoted(value) : value;
+  // Four plain searches: a regular expression per field is most of a large export's time.
+  const breaks = value.includes(',') || value.includes('"') || value.includes('\n') || value.includes('\r');
+  return breaks ? quoted(value) : value;
 }
 
 function csvLine(r: ChequeRecord): string {
   const chequeNumber = textOf(r.chequeNumber);
-  return [
-    // Stored records are not validated, so the normally plain columns are still guarded.
-    quotedIfNeeded(textOf(r.id)),
-    quotedIfNeeded(chequeNumber === '' ? '-' : chequeNumber),
-    quotedIfNeeded(textOf(r.date)),
-    quoted(textOf(r.bankName)),
-    quoted(textOf(r.payee)),
-    amountOf(r.amount).toFixed(2),
-    quotedIfNeeded(textOf(r.status)),
-    quotedIfNeeded(textOf(r.chequeType)),
-    quotedIfNeeded(textOf(r.createdAt)),
-  ].join(',');
+  // Stored records are not validated, so the normally plain columns are still guarded.
+  return (
+    quotedIfNeeded(textOf(r.id)) + ',' +
+    quotedIfNeeded(chequeNumber === '' ? '-' : chequeNumber) + ',' +
+    quotedIfNeeded(textOf(r.date)) + ',' +
+    quoted(textOf(r.bankName)) + ',' +
+    quoted(textOf(r.payee)) + ',' +
+    amountOf(r.amount).toFixed(2) + ',' +
+    quotedIfNeeded(textOf(r.status)) + ',' +
+    quotedIfNeeded(textOf(r.chequeType)) + ',' +
+    quotedIfNeeded(textOf(r.createdAt))
+  );
 }
 
 /** Header and one line per record, LF between lines and none after the last. */
 export function registerCsvText(records: readonly ChequeRecord[]): string {
-  return [CSV_HEADER, ...records.map(csvLine)].join('\n');
+  // Appended line by line: spreading ten thousand lines into a new array first costs as much again.
+  let text = CSV_HEADER;
+  for (const r of records) text += '\n' + csvLine(r);
+  return text;
 }
 
 export function csvFileName(today: string): string {

@@ -2,6 +2,8 @@ import { describe, expect, it, vi } from 'vitest';
 import {
   categoryLists,
   emptyStateText,
+  filterRecords,
+  filterSorted,
   parseSortValue,
   searchRecords,
   sortRecords,
@@ -131,6 +133,21 @@ describe('sortRecords', () => {
     const payees = [rec({ id: 'z', payee: 'Zenith Traders' }), rec({ id: 'a', payee: 'Ärla Stores' })];
     expect(sortRecords(payees, parseSortValue('payee-asc')).map((r) => r.id)).toEqual(['a', 'z']);
   });
+
+  it.each(['all', 'due', 'postdated', 'printed', 'saved'] as const)(
+    'sorting the whole register, then keeping the %s tab, lists what sorting that tab would',
+    (filter) => {
+      const mixed = records.map((r, i) => ({ ...r, status: i % 3 === 0 ? ('printed' as const) : ('saved' as const) }));
+      const lists = categoryLists(mixed, '2026-12-05');
+      for (const value of ['date-desc', 'amount-asc', 'payee-asc']) {
+        const sort = parseSortValue(value);
+        const ids = (list: readonly ChequeRecord[]) => list.map((r) => r.id);
+        expect(ids(filterSorted(sortRecords(mixed, sort), mixed, lists, filter))).toEqual(
+          ids(sortRecords(filterRecords(mixed, lists, filter), sort)),
+        );
+      }
+    },
+  );
 
   it('leaves the given list untouched', () => {
     const before = records.map((r) => r.id);

@@ -79,6 +79,19 @@ export function filterRecords(
   return filter === 'all' ? records : lists[filter];
 }
 
+/** The records of the filter's category, in the order of `sorted` (the register, sorted). */
+export function filterSorted(
+  sorted: readonly ChequeRecord[],
+  records: readonly ChequeRecord[],
+  lists: CategoryLists,
+  filter: RegisterFilter,
+): readonly ChequeRecord[] {
+  const kept = filterRecords(records, lists, filter);
+  if (kept === records) return sorted;
+  const members = new Set(kept);
+  return sorted.filter((r) => members.has(r));
+}
+
 /** Search by payee, bank, cheque number, the plain amount and the stored date text. */
 export function matchesRegisterSearch(record: ChequeRecord, needle: string): boolean {
   const t = searchTextsOf(record);

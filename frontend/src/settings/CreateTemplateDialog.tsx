@@ -3,6 +3,7 @@ import { BANK_BACKGROUNDS } from '../model';
 import { LeafPicture } from './LeafPicture';
 import { inputClass } from './SettingsTabs';
 import { CUSTOM_BANK_ID, CUSTOM_BANK_LABEL, backgroundLabel, createRequest, nameForChoice, type CreateRequest } from './settingsRules';
+import { DialogFrame } from '../ui/DialogFrame';
 
 export interface CreateTemplateDialogProps {
   bankId: string;
@@ -19,7 +20,7 @@ const labelClass = 'block text-xs font-bold uppercase tracking-wider text-gray-3
 export function CreateTemplateDialog({ bankId, name, onBankIdChange, onNameChange, onCreate, onHide }: CreateTemplateDialogProps) {
   const row = BANK_BACKGROUNDS.find((r) => r.id === bankId);
   return (
-    <div className="fixed inset-0 z-10 flex items-center justify-center bg-black/80 p-4 backdrop-blur-[4px]">
+    <DialogFrame layer="nested">
       <div
         role="dialog"
         aria-modal="true"
@@ -94,6 +95,6 @@ export function CreateTemplateDialog({ bankId, name, onBankIdChange, onNameChang
           </div>
         </form>
       </div>
-    </div>
+    </DialogFrame>
   );
 }

@@ -13,6 +13,7 @@ import type { ChequeTemplate, PrinterCalibration } from '../model';
 import { CreateTemplateDialog } from './CreateTemplateDialog';
 import { CalibrationTab, DateTab, FieldsTab, SizeTab } from './SettingsTabs';
 import { calibrationAfterSave, sizeTabLabel, templateOptionLabel, type CreateRequest, type SettingsTab } from './settingsRules';
+import { DialogFrame } from '../ui/DialogFrame';
 
 export interface TemplateSettingsDialogProps {
   isOpen: boolean;
@@ -76,7 +77,7 @@ export function TemplateSettingsDialog(props: TemplateSettingsDialogProps) {
   ];
 
   return (
-    <div className="fixed inset-0 z-50 flex items-center justify-center bg-black/70 p-4 backdrop-blur-[8px]">
+    <DialogFrame shade={70}>
       <div
         role="dialog"
         aria-modal="true"
@@ -186,6 +187,6 @@ export function TemplateSettingsDialog(props: TemplateSettingsDialogProps) {
           }}
         />
       )}
-    </div>
+    </DialogFrame>
   );
 }
