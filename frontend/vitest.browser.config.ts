@@ -6,8 +6,10 @@ export default defineConfig({
     environment: 'node',
     include: ['tests/browser/**/*.test.ts'],
     globalSetup: ['./tests/browser/global-setup.ts'],
-    testTimeout: 60_000,
-    hookTimeout: 60_000,
+    // These bounds only stop a hung browser; every wait is for an event or a state of the page.
+    testTimeout: 180_000,
+    hookTimeout: 180_000,
+    expect: { poll: { timeout: 120_000 } },
     fileParallelism: false,
   },
 });

@@ -108,8 +108,16 @@ test('the toast of a print never blocks the next press of "Print Cheque Now"', a
   const printNow = dialog.getByRole('button', { name: 'Print Cheque Now' });
   const [first] = await Promise.all([context.waitForEvent('page'), printNow.click()]);
   await first.close();
-  await page.getByRole('status').filter({ hasText: 'Cheque recorded as Printed in Register' }).waitFor();
-  // The toast is still showing; a press on the button must reach it, not the toast.
-  const [second] = await Promise.all([context.waitForEvent('page', { timeout: 3000 }), printNow.click({ timeout: 2000 })]);
+  const toast = page.getByRole('status').filter({ hasText: 'Cheque recorded as Printed in Register' });
+  await toast.waitFor();
+  // While the toast shows, every point of the button is the button's own: a press reaches it.
+  const hits = await printNow.evaluate((button) => {
+    const r = button.getBoundingClientRect();
+    const points = [[r.left + 2, r.top + 2], [r.right - 2, r.top + 2], [r.left + 2, r.bottom - 2], [r.right - 2, r.bottom - 2], [r.left + r.width / 2, r.top + r.height / 2]];
+    return points.map(([x, y]) => button.contains(document.elementFromPoint(x, y)));
+  });
+  expect(await toast.isVisible()).toBe(true);
+  expect(hits).toEqual([true, true, true, true, true]);
+  const [second] = await Promise.all([context.waitForEvent('page'), printNow.click()]);
   await second.close();
 });
