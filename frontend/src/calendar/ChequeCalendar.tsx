@@ -8,7 +8,7 @@
 //   onDirectPrint?(record) "Print Cheque"; App closes the calendar; no button without it
 //   onCreateForDate?(date) "+ New Cheque" and the create link; App closes the calendar
 //   onOpenRegister?()      "List View"; no button without it
-import { memo, useCallback, useMemo, useState, type Dispatch, type ReactNode, type SetStateAction } from 'react';
+import { memo, useCallback, useMemo, useState, type Dispatch, type ReactElement, type ReactNode, type SetStateAction } from 'react';
 import { ArrowRight, CalendarDays, ChevronLeft, ChevronRight, Clock, Printer, Search, TriangleAlert, X } from 'lucide-react';
 import type { ChequeRecord, RecordStatus } from '../model';
 import { todayDate } from '../model';
@@ -55,10 +55,11 @@ const FILTERS: ReadonlyArray<{ value: CalendarFilter; label: string; active: str
   { value: 'cleared', label: 'Cleared', active: 'bg-emerald-600 text-white' },
 ];
 
-const CELL_BADGE: Record<CellBadgeKind, { style: string; Icon: typeof Clock }> = {
-  due: { style: 'bg-amber-500/15 text-amber-300', Icon: TriangleAlert },
-  printed: { style: 'bg-blue-500/15 text-blue-300', Icon: Printer },
-  postdated: { style: 'bg-indigo-500/15 text-indigo-300', Icon: Clock },
+// Each picture made once: a badge whose count changes leaves its picture as it is.
+const CELL_BADGE: Record<CellBadgeKind, { style: string; picture: ReactElement }> = {
+  due: { style: 'bg-amber-500/15 text-amber-300', picture: <TriangleAlert className="h-3 w-3" aria-hidden /> },
+  printed: { style: 'bg-blue-500/15 text-blue-300', picture: <Printer className="h-3 w-3" aria-hidden /> },
+  postdated: { style: 'bg-indigo-500/15 text-indigo-300', picture: <Clock className="h-3 w-3" aria-hidden /> },
 };
 
 const NO_RECORDS: readonly ChequeRecord[] = [];
@@ -330,10 +331,10 @@ const DayCell = memo(function DayCell({ cell, today, onSelect }: DayCellProps) {
         )}
       </div>
       {cellBadges(cell.cheques, today).map(({ kind, label }) => {
-        const { style, Icon } = CELL_BADGE[kind];
+        const { style, picture } = CELL_BADGE[kind];
         return (
           <span key={kind} data-testid="cell-badge" className={`flex items-center gap-0.5 rounded px-1 ${style}`}>
-            <Icon className="h-3 w-3" aria-hidden />
+            {picture}
             {label}
           </span>
         );
