@@ -8,7 +8,7 @@
 //   onDirectPrint?(record) "Print Cheque"; App closes the calendar; no button without it
 //   onCreateForDate?(date) "+ New Cheque" and the create link; App closes the calendar
 //   onOpenRegister?()      "List View"; no button without it
-import { memo, useMemo, useState, type ReactNode } from 'react';
+import { memo, useCallback, useMemo, useState, type Dispatch, type ReactNode, type SetStateAction } from 'react';
 import { ArrowRight, CalendarDays, ChevronLeft, ChevronRight, Clock, Printer, Search, TriangleAlert, X } from 'lucide-react';
 import type { ChequeRecord, RecordStatus } from '../model';
 import { todayDate } from '../model';
@@ -18,11 +18,12 @@ import { DayPanel } from './DayPanel';
 import {
   cellBadges,
   cellTotalText,
-  filterCalendarRecords,
+  gridDays,
   longDate,
   monthGrid,
   monthSummary,
   MONTH_NAMES,
+  narrowDays,
   parseDateText,
   recordsByDate,
   stepMonth,
@@ -31,6 +32,7 @@ import {
   type CalendarDay,
   type CalendarFilter,
   type CellBadgeKind,
+  type MonthSummary,
   type YearMonth,
 } from './calendarLogic';
 
@@ -59,6 +61,18 @@ const CELL_BADGE: Record<CellBadgeKind, { style: string; Icon: typeof Clock }> =
   postdated: { style: 'bg-indigo-500/15 text-indigo-300', Icon: Clock },
 };
 
+const NO_RECORDS: readonly ChequeRecord[] = [];
+
+// Elements that never change, made once: React passes over them when the dialog draws again.
+const WEEKDAY_ROW = (
+  <div className="grid grid-cols-7 gap-1 pb-1 text-center text-xs font-bold text-gray-500">
+    {WEEKDAY_LABELS.map((d) => (
+      <div key={d}>{d}</div>
+    ))}
+  </div>
+);
+const SEARCH_ICON = <Search className="pointer-events-none absolute left-2 top-1/2 h-4 w-4 -translate-y-1/2 text-gray-500" aria-hidden />;
+
 function monthOf(dateText: string): YearMonth {
   const parts = parseDateText(dateText);
   return parts ? { year: parts.year, month: parts.month } : { year: 1970, month: 0 };
@@ -82,20 +96,26 @@ export const ChequeCalendar = memo(function ChequeCalendar(props: ChequeCalendar
   const [statusFilter, setStatusFilter] = useState<CalendarFilter>('all');
   const [searchText, setSearchText] = useState('');
 
-  const filtered = useMemo(() => filterCalendarRecords(records, statusFilter, searchText), [records, statusFilter, searchText]);
-  const byDate = useMemo(() => recordsByDate(filtered), [filtered]);
+  // Grouped once per records list; a keystroke or a filter change narrows only the grid's days.
+  const allByDate = useMemo(() => recordsByDate(records), [records]);
+  const shownDates = useMemo(() => gridDays(shown).map((d) => d.dateStr), [shown]);
+  const byDate = useMemo(
+    () => narrowDays(allByDate, shownDates, statusFilter, searchText),
+    [allByDate, shownDates, statusFilter, searchText],
+  );
   const summary = useMemo(() => monthSummary(records, shown, calendarToday), [records, shown, calendarToday]);
   const cells = useMemo(() => monthGrid(shown, calendarToday, selectedDate, byDate), [shown, calendarToday, selectedDate, byDate]);
-  const dayRecords = useMemo(() => records.filter((r) => r.date === selectedDate), [records, selectedDate]);
+  const dayRecords = useMemo(() => allByDate.get(selectedDate) ?? NO_RECORDS, [allByDate, selectedDate]);
   const dayTotal = useMemo(() => sumAmounts(dayRecords), [dayRecords]);
   const selectedLong = useMemo(() => longDate(selectedDate), [selectedDate]);
 
-  if (!isOpen) return null;
-
-  const goToday = () => {
+  const goToday = useCallback(() => {
     setShown(monthOf(calendarToday));
     setSelectedDate(calendarToday);
-  };
+  }, [calendarToday]);
+
+  if (!isOpen) return null;
+
 
   return (
     <DialogFrame>
@@ -104,56 +124,13 @@ export const ChequeCalendar = memo(function ChequeCalendar(props: ChequeCalendar
         aria-label="Cheque Calendar"
         className="flex max-h-[95vh] w-full max-w-[72rem] select-none flex-col overflow-hidden rounded-2xl border border-[#343444] bg-[#1c1c24] text-white"
       >
-        <header className="flex items-center justify-between gap-4 bg-[#16161c] px-5 py-4">
-          <div className="flex items-center gap-3">
-            <div className="rounded-lg bg-blue-600 p-2">
-              <CalendarDays className="h-5 w-5" aria-hidden />
-            </div>
-            <div>
-              <div className="flex items-center gap-2">
-                <h2 className="text-lg font-bold">Cheque Calendar</h2>
-                <span className="rounded-full bg-[#2a2a36] px-2 py-0.5 text-xs text-gray-300">{records.length} Total Registered</span>
-              </div>
-              <p className="text-xs text-gray-400">Visual timeline for post-dated, due, printed, and cleared cheques.</p>
-            </div>
-          </div>
-          <div className="flex items-center gap-2">
-            {onOpenRegister && (
-              <button
-                type="button"
-                title="Switch to Cheque Register List Table"
-                onClick={onOpenRegister}
-                className="flex items-center gap-1.5 rounded-lg border border-[#444452] bg-[#18181c] px-3 py-1.5 text-xs font-bold hover:bg-[#2a2a33]"
-              >
-                List View <ArrowRight className="h-4 w-4 text-blue-400" aria-hidden />
-              </button>
-            )}
-            <button type="button" aria-label="Close" onClick={onClose} className="rounded-lg p-1.5 text-gray-400 hover:bg-[#2a2a33]">
-              <X className="h-5 w-5" aria-hidden />
-            </button>
-          </div>
-        </header>
+        <CalendarHeader totalRegistered={records.length} onOpenRegister={onOpenRegister} onClose={onClose} />
 
         <div className="flex flex-wrap items-center justify-between gap-3 bg-[#1a1a22] px-5 py-3">
-          <div className="flex items-center gap-2">
-            <button type="button" title="Previous Month" aria-label="Previous Month" onClick={() => setShown((s) => stepMonth(s, -1))}
-              className="rounded-md border border-[#444452] p-1 hover:bg-[#2a2a33]">
-              <ChevronLeft className="h-4 w-4" aria-hidden />
-            </button>
-            <span data-testid="month-label" className="min-w-[140px] text-center font-bold">
-              {MONTH_NAMES[shown.month]} <span className="font-mono text-blue-400">{shown.year}</span>
-            </span>
-            <button type="button" title="Next Month" aria-label="Next Month" onClick={() => setShown((s) => stepMonth(s, 1))}
-              className="rounded-md border border-[#444452] p-1 hover:bg-[#2a2a33]">
-              <ChevronRight className="h-4 w-4" aria-hidden />
-            </button>
-            <button type="button" onClick={goToday} className="rounded-md border border-[#444452] px-2.5 py-1 text-xs font-bold hover:bg-[#2a2a33]">
-              Today
-            </button>
-          </div>
+          <MonthNav shown={shown} onShow={setShown} onToday={goToday} />
           <div className="flex flex-wrap items-center gap-2">
             <div className="relative">
-              <Search className="pointer-events-none absolute left-2 top-1/2 h-4 w-4 -translate-y-1/2 text-gray-500" aria-hidden />
+              {SEARCH_ICON}
               <input
                 type="text"
                 value={searchText}
@@ -162,45 +139,15 @@ export const ChequeCalendar = memo(function ChequeCalendar(props: ChequeCalendar
                 className="select-text rounded-md border border-[#444452] bg-[#18181c] py-1.5 pl-8 pr-2 text-xs text-white placeholder:text-gray-500"
               />
             </div>
-            <div role="group" aria-label="Status filter" className="flex gap-1">
-              {FILTERS.map((f) => (
-                <button
-                  key={f.value}
-                  type="button"
-                  aria-pressed={statusFilter === f.value}
-                  onClick={() => setStatusFilter(f.value)}
-                  className={`rounded-md px-2.5 py-1 text-xs font-bold ${statusFilter === f.value ? f.active : 'text-gray-400 hover:bg-[#2a2a33]'}`}
-                >
-                  {f.label}
-                </button>
-              ))}
-            </div>
+            <StatusFilterGroup value={statusFilter} onChange={setStatusFilter} />
           </div>
         </div>
 
-        <div data-testid="month-summary" className="grid grid-cols-2 gap-3 bg-[#141418] px-5 py-3 sm:grid-cols-4">
-          <SummaryCard label="Month Total" tone="text-gray-400">
-            {formatRupees(summary.totalAmount)} <Pill>{summary.totalCount}</Pill>
-          </SummaryCard>
-          <SummaryCard label="Printed" tone="text-blue-400">
-            {formatRupees(summary.printedAmount)} <Pill tone="bg-blue-500/20 text-blue-300">{summary.printedCount}</Pill>
-          </SummaryCard>
-          <SummaryCard label="Due / Overdue" tone="text-amber-400">
-            {summary.pendingCount} cheques
-            {summary.pendingCount > 0 && <TriangleAlert className="ml-1 inline h-4 w-4 animate-pulse text-amber-400" aria-hidden />}
-          </SummaryCard>
-          <SummaryCard label="Post-Dated" tone="text-indigo-400">
-            {summary.postDatedCount} cheques <Clock className="ml-1 inline h-4 w-4 text-indigo-400" aria-hidden />
-          </SummaryCard>
-        </div>
+        <SummaryCards summary={summary} />
 
         <div className="flex min-h-0 flex-1 flex-col overflow-y-auto lg:flex-row">
           <div className="flex flex-col p-4 lg:w-2/3">
-            <div className="grid grid-cols-7 gap-1 pb-1 text-center text-xs font-bold text-gray-500">
-              {WEEKDAY_LABELS.map((d) => (
-                <div key={d}>{d}</div>
-              ))}
-            </div>
+            {WEEKDAY_ROW}
             <div className="grid min-h-[380px] flex-1 auto-rows-fr grid-cols-7 gap-1">
               {cells.map((cell) => (
                 <DayCell key={cell.dateStr} cell={cell} today={calendarToday} onSelect={setSelectedDate} />
@@ -224,6 +171,112 @@ export const ChequeCalendar = memo(function ChequeCalendar(props: ChequeCalendar
         </div>
       </div>
     </DialogFrame>
+  );
+});
+
+// The header and the summary depend on neither the search nor the filter: memoised, a keystroke
+// or a filter change leaves them as they are.
+const CalendarHeader = memo(function CalendarHeader({ totalRegistered, onOpenRegister, onClose }: {
+  totalRegistered: number;
+  onOpenRegister?: () => void;
+  onClose: () => void;
+}) {
+  return (
+    <header className="flex items-center justify-between gap-4 bg-[#16161c] px-5 py-4">
+      <div className="flex items-center gap-3">
+        <div className="rounded-lg bg-blue-600 p-2">
+          <CalendarDays className="h-5 w-5" aria-hidden />
+        </div>
+        <div>
+          <div className="flex items-center gap-2">
+            <h2 className="text-lg font-bold">Cheque Calendar</h2>
+            <span className="rounded-full bg-[#2a2a36] px-2 py-0.5 text-xs text-gray-300">{totalRegistered} Total Registered</span>
+          </div>
+          <p className="text-xs text-gray-400">Visual timeline for post-dated, due, printed, and cleared cheques.</p>
+        </div>
+      </div>
+      <div className="flex items-center gap-2">
+        {onOpenRegister && (
+          <button
+            type="button"
+            title="Switch to Cheque Register List Table"
+            onClick={onOpenRegister}
+            className="flex items-center gap-1.5 rounded-lg border border-[#444452] bg-[#18181c] px-3 py-1.5 text-xs font-bold hover:bg-[#2a2a33]"
+          >
+            List View <ArrowRight className="h-4 w-4 text-blue-400" aria-hidden />
+          </button>
+        )}
+        <button type="button" aria-label="Close" onClick={onClose} className="rounded-lg p-1.5 text-gray-400 hover:bg-[#2a2a33]">
+          <X className="h-5 w-5" aria-hidden />
+        </button>
+      </div>
+    </header>
+  );
+});
+
+const MonthNav = memo(function MonthNav({ shown, onShow, onToday }: {
+  shown: YearMonth;
+  onShow: Dispatch<SetStateAction<YearMonth>>;
+  onToday: () => void;
+}) {
+  return (
+    <div className="flex items-center gap-2">
+      <button type="button" title="Previous Month" aria-label="Previous Month" onClick={() => onShow((s) => stepMonth(s, -1))}
+        className="rounded-md border border-[#444452] p-1 hover:bg-[#2a2a33]">
+        <ChevronLeft className="h-4 w-4" aria-hidden />
+      </button>
+      <span data-testid="month-label" className="min-w-[140px] text-center font-bold">
+        {MONTH_NAMES[shown.month]} <span className="font-mono text-blue-400">{shown.year}</span>
+      </span>
+      <button type="button" title="Next Month" aria-label="Next Month" onClick={() => onShow((s) => stepMonth(s, 1))}
+        className="rounded-md border border-[#444452] p-1 hover:bg-[#2a2a33]">
+        <ChevronRight className="h-4 w-4" aria-hidden />
+      </button>
+      <button type="button" onClick={onToday} className="rounded-md border border-[#444452] px-2.5 py-1 text-xs font-bold hover:bg-[#2a2a33]">
+        Today
+      </button>
+    </div>
+  );
+});
+
+const StatusFilterGroup = memo(function StatusFilterGroup({ value, onChange }: {
+  value: CalendarFilter;
+  onChange: (value: CalendarFilter) => void;
+}) {
+  return (
+    <div role="group" aria-label="Status filter" className="flex gap-1">
+      {FILTERS.map((f) => (
+        <button
+          key={f.value}
+          type="button"
+          aria-pressed={value === f.value}
+          onClick={() => onChange(f.value)}
+          className={`rounded-md px-2.5 py-1 text-xs font-bold ${value === f.value ? f.active : 'text-gray-400 hover:bg-[#2a2a33]'}`}
+        >
+          {f.label}
+        </button>
+      ))}
+    </div>
+  );
+});
+
+const SummaryCards = memo(function SummaryCards({ summary }: { summary: MonthSummary }) {
+  return (
+    <div data-testid="month-summary" className="grid grid-cols-2 gap-3 bg-[#141418] px-5 py-3 sm:grid-cols-4">
+      <SummaryCard label="Month Total" tone="text-gray-400">
+        {formatRupees(summary.totalAmount)} <Pill>{summary.totalCount}</Pill>
+      </SummaryCard>
+      <SummaryCard label="Printed" tone="text-blue-400">
+        {formatRupees(summary.printedAmount)} <Pill tone="bg-blue-500/20 text-blue-300">{summary.printedCount}</Pill>
+      </SummaryCard>
+      <SummaryCard label="Due / Overdue" tone="text-amber-400">
+        {summary.pendingCount} cheques
+        {summary.pendingCount > 0 && <TriangleAlert className="ml-1 inline h-4 w-4 animate-pulse text-amber-400" aria-hidden />}
+      </SummaryCard>
+      <SummaryCard label="Post-Dated" tone="text-indigo-400">
+        {summary.postDatedCount} cheques <Clock className="ml-1 inline h-4 w-4 text-indigo-400" aria-hidden />
+      </SummaryCard>
+    </div>
   );
 });
 

@@ -8,6 +8,7 @@ import {
   longDate,
   monthGrid,
   monthSummary,
+  narrowDays,
   recordsByDate,
   stepMonth,
   type CalendarFilter,
@@ -147,6 +148,33 @@ describe('filterCalendarRecords', () => {
     ['saved', '500', ['a']],
   ] as Array<[CalendarFilter, string, string[]]>)('%s + "%s" keeps %j', (filter, search, ids) => {
     expect(filterCalendarRecords(records, filter, search).map((r) => r.id)).toEqual(ids);
+  });
+});
+
+describe('narrowDays', () => {
+  // Register order (newest first) across three days, one of them outside the days asked for.
+  const records = [
+    rec({ id: 'a', status: 'saved', payee: 'Keells Super', date: '2026-12-01' }),
+    rec({ id: 'b', status: 'printed', payee: 'Abans', date: '2026-12-02' }),
+    rec({ id: 'c', status: 'printed', payee: 'Keells Holdings', date: '2026-12-01' }),
+    rec({ id: 'd', status: 'saved', payee: 'Keells Super', date: '2027-03-01' }),
+    rec({ id: 'e', status: 'cleared', payee: 'Dialog', date: '2026-12-01' }),
+  ];
+  const byDate = recordsByDate(records);
+  const days = ['2026-11-30', '2026-12-01', '2026-12-02'];
+  it.each([
+    ['all', '', { '2026-12-01': ['a', 'c', 'e'], '2026-12-02': ['b'] }],
+    ['printed', '', { '2026-12-01': ['c'], '2026-12-02': ['b'] }],
+    ['all', ' KEELLS ', { '2026-12-01': ['a', 'c'] }],
+    ['saved', 'keells', { '2026-12-01': ['a'] }],
+    ['cleared', 'abans', {}],
+  ] as Array<[CalendarFilter, string, Record<string, string[]>]>)('%s + "%s" shows %j', (filter, search, shown) => {
+    const narrowed = narrowDays(byDate, days, filter, search);
+    expect(Object.fromEntries([...narrowed].map(([date, list]) => [date, list.map((r) => r.id)]))).toEqual(shown);
+  });
+
+  it('hands over the day groups themselves when nothing narrows them', () => {
+    expect(narrowDays(byDate, days, 'all', '  ').get('2026-12-01')).toBe(byDate.get('2026-12-01'));
   });
 });
 

@@ -70,18 +70,44 @@ export function matchesCalendarSearch(record: ChequeRecord, needle: string): boo
   return t.payee.includes(needle) || t.bankName.includes(needle) || t.chequeNumber.includes(needle) || t.amount.includes(needle);
 }
 
+/** The test a record must pass to be shown in a day cell; the date itself is not searched. */
+function calendarMatcher(statusFilter: CalendarFilter, searchText: string): ((r: ChequeRecord) => boolean) | null {
+  const needle = searchText.trim().toLowerCase();
+  if (statusFilter === 'all' && needle === '') return null;
+  return (r) =>
+    (statusFilter === 'all' || r.status === statusFilter) && (needle === '' || matchesCalendarSearch(r, needle));
+}
+
 /** Narrows what the day cells show; the date itself is not searched here. */
 export function filterCalendarRecords(
   records: readonly ChequeRecord[],
   statusFilter: CalendarFilter,
   searchText: string,
 ): ChequeRecord[] {
-  const needle = searchText.trim().toLowerCase();
-  return records.filter(
-    (r) =>
-      (statusFilter === 'all' || r.status === statusFilter) &&
-      (needle === '' || matchesCalendarSearch(r, needle)),
-  );
+  const test = calendarMatcher(statusFilter, searchText);
+  return test ? records.filter(test) : records.slice();
+}
+
+/**
+ * The same narrowing for the given days only, from the records grouped once by date: a
+ * keystroke then looks at the month grid's few hundred records, not at the whole register.
+ * Unchanged days keep their group when nothing narrows them.
+ */
+export function narrowDays(
+  byDate: ReadonlyMap<string, readonly ChequeRecord[]>,
+  dates: readonly string[],
+  statusFilter: CalendarFilter,
+  searchText: string,
+): Map<string, readonly ChequeRecord[]> {
+  const test = calendarMatcher(statusFilter, searchText);
+  const shown = new Map<string, readonly ChequeRecord[]>();
+  for (const date of dates) {
+    const day = byDate.get(date);
+    if (!day) continue;
+    const kept = test ? day.filter(test) : day;
+    if (kept.length > 0) shown.set(date, kept);
+  }
+  return shown;
 }
 
 /** One pass, keeping register order inside each day. */
@@ -102,12 +128,14 @@ export function sumAmounts(records: readonly ChequeRecord[]): number {
   return sum;
 }
 
-export function monthGrid(
-  shown: YearMonth,
-  today: string,
-  selectedDate: string,
-  byDate: ReadonlyMap<string, readonly ChequeRecord[]>,
-): CalendarDay[] {
+export interface GridDay {
+  dateStr: string;
+  dayNumber: number;
+  isCurrentMonth: boolean;
+}
+
+/** The days the Monday-first grid of a month shows, whole weeks from the previous to the next month. */
+export function gridDays(shown: YearMonth): GridDay[] {
   const { year, month } = shown;
   const prev = stepMonth(shown, -1);
   const next = stepMonth(shown, 1);
@@ -116,24 +144,33 @@ export function monthGrid(
   const prevLength = daysInMonth(prev.year, prev.month);
   const trailing = (7 - ((leading + length) % 7)) % 7;
 
-  const cells: CalendarDay[] = [];
-  const push = (ym: YearMonth, day: number, isCurrentMonth: boolean) => {
-    const dateStr = dateText(ym.year, ym.month, day);
+  const days: GridDay[] = [];
+  const push = (ym: YearMonth, day: number, isCurrentMonth: boolean) =>
+    days.push({ dateStr: dateText(ym.year, ym.month, day), dayNumber: day, isCurrentMonth });
+  for (let d = prevLength - leading + 1; d <= prevLength; d++) push(prev, d, false);
+  for (let d = 1; d <= length; d++) push(shown, d, true);
+  for (let d = 1; d <= trailing; d++) push(next, d, false);
+  return days;
+}
+
+export function monthGrid(
+  shown: YearMonth,
+  today: string,
+  selectedDate: string,
+  byDate: ReadonlyMap<string, readonly ChequeRecord[]>,
+): CalendarDay[] {
+  return gridDays(shown).map(({ dateStr, dayNumber, isCurrentMonth }) => {
     const cheques = byDate.get(dateStr) ?? [];
-    cells.push({
+    return {
       dateStr,
-      dayNumber: day,
+      dayNumber,
       isCurrentMonth,
       isToday: dateStr === today,
       isSelected: dateStr === selectedDate,
       cheques,
       totalAmount: sumAmounts(cheques),
-    });
-  };
-  for (let d = prevLength - leading + 1; d <= prevLength; d++) push(prev, d, false);
-  for (let d = 1; d <= length; d++) push(shown, d, true);
-  for (let d = 1; d <= trailing; d++) push(next, d, false);
-  return cells;
+    };
+  });
 }
 
 /** Summary of every record dated in the month shown, whatever the filter and search. */
