@@ -1,5 +1,5 @@
 import { describe, expect, it, vi } from 'vitest';
-import { clearOldServiceWorkersAndCaches, whenIdleAfterFirstDrawing } from './startup';
+import { SETTLE_MS, clearOldServiceWorkersAndCaches, whenIdleAfterFirstDrawing } from './startup';
 
 const settle = () => new Promise((ok) => setTimeout(ok, 0));
 
@@ -43,15 +43,15 @@ describe('work left for after the first drawing', () => {
     return {
       queue,
       requestAnimationFrame: (cb: () => void) => queue.push(['frame', cb]),
-      setTimeout: (cb: () => void) => queue.push(['task', cb]),
+      setTimeout: (cb: () => void, ms: number) => queue.push([ms === SETTLE_MS ? 'settle' : 'task', cb]),
       ...(withIdle ? { requestIdleCallback: (cb: () => void) => queue.push(['idle', cb]) } : {}),
     };
   }
 
   it.each([
-    ['an idle period', true, ['frame', 'frame', 'idle']],
-    ['the next task, without idle periods', false, ['frame', 'frame', 'task']],
-  ])('waits two frames, then %s, and then runs the task once', async (_, withIdle, steps) => {
+    ['an idle period', true, ['frame', 'frame', 'settle', 'idle']],
+    ['the first task after a third frame, without idle periods', false, ['frame', 'frame', 'settle', 'frame', 'task']],
+  ])('waits two frames, a while to settle, then %s, and then runs the task once', async (_, withIdle, steps) => {
     const h = host(withIdle as boolean);
     const task = vi.fn().mockResolvedValue(undefined);
     whenIdleAfterFirstDrawing(task, h);

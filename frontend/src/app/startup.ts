@@ -43,20 +43,33 @@ type IdleHost = {
   setTimeout: (callback: () => void, ms: number) => unknown;
 };
 
-/** The next idle period where the web view offers them, else the next task. */
+/**
+ * The next idle period where the web view offers them, else the first task after the next frame:
+ * work queued task after task would otherwise hold off the frames themselves.
+ */
 export function nextIdle(host: IdleHost = globalThis as unknown as IdleHost): Promise<void> {
-  return new Promise((resolve) => (host.requestIdleCallback ? host.requestIdleCallback(resolve) : host.setTimeout(resolve, 0)));
+  return new Promise((resolve) =>
+    host.requestIdleCallback
+      ? host.requestIdleCallback(resolve)
+      : host.requestAnimationFrame(() => host.setTimeout(resolve, 0)),
+  );
 }
+
+// The start goes on for a while after its first frame (the leaf picture, the web view's layers);
+// work meant for spare time waits this long more, so it never delays what the user sees first.
+export const SETTLE_MS = 1000;
 
 /**
  * Runs `task` once the page has drawn its first frame and is idle: two animation frames (the
- * first drawing is on screen), then the next idle period. A failure only loses the head start,
- * so it is ignored.
+ * first drawing is on screen), SETTLE_MS more, then the next idle period. A failure only loses
+ * the head start, so it is ignored.
  */
 export function whenIdleAfterFirstDrawing(task: () => Promise<unknown>, host: IdleHost = globalThis as unknown as IdleHost): void {
   host.requestAnimationFrame(() =>
     host.requestAnimationFrame(() => {
-      nextIdle(host).then(task).catch(ignore);
+      host.setTimeout(() => {
+        nextIdle(host).then(task).catch(ignore);
+      }, SETTLE_MS);
     }),
   );
 }

@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { csvFileName, exportRegisterCsv, registerCsvText, REVOKE_DELAY_MS } from './registerCsv';
+import { CSV_HEADER, csvFileName, exportRegisterCsv, registerCsvText, REVOKE_DELAY_MS } from './registerCsv';
 import { rec } from './testRecords';
 
 // One line per trap: commas, quotes and line breaks in the quoted columns, a cheque number
@@ -38,6 +38,23 @@ const EXPECTED =
 describe('registerCsvText', () => {
   it('writes the exact text for the fixture, in stored order, with no final line break', () => {
     expect(registerCsvText(FIXTURE)).toBe(EXPECTED);
+  });
+
+  // A normally plain column (the ID here) is quoted for each character that would break its line, at either
+  // end as well as inside, and left bare for a look-alike that does not.
+  it.each([
+    ['a,b', '"a,b"'],
+    ['a"b', '"a""b"'],
+    ['a\nb', '"a\nb"'],
+    ['a\rb', '"a\rb"'],
+    [',ab', '",ab"'],
+    ['ab"', '"ab"""'],
+    ['a;b\tc', 'a;b\tc'],
+  ])('quotes the ID %j as %j only when it must', (id, cell) => {
+    const record = rec({
+      id, chequeNumber: '7', date: '', bankName: 'B', payee: 'P', amount: 1, status: 'saved', chequeType: 'crossed', createdAt: 'c',
+    });
+    expect(registerCsvText([record]).slice(CSV_HEADER.length + 1)).toBe(`${cell},7,,"B","P",1.00,saved,crossed,c`);
   });
 
   it('is the header alone for an empty list', () => {

@@ -10,14 +10,22 @@ export const CSV_CONTENT_TYPE = 'text/csv;charset=utf-8;';
 export const REVOKE_DELAY_MS = 60_000;
 
 function quoted(value: string): string {
-  return `"${value.replaceAll('"', '""')}"`;
+  return '"' + (value.indexOf('"') === -1 ? value : value.replaceAll('"', '""')) + '"';
 }
 
-/** Quotes only when the value would otherwise break the line (RFC 4180). */
+/** Whether the value holds a comma, a quote or a line break, and so must be quoted (RFC 4180). */
+function breaksLine(value: string): boolean {
+  // One pass over the characters: in the desktop's script engine four `includes` per field (or a
+  // regular expression) cost several times the whole scan.
+  for (let i = 0; i < value.length; i++) {
+    const c = value.charCodeAt(i);
+    if (c === 44 /* , */ || c === 34 /* " */ || c === 10 /* LF */ || c === 13 /* CR */) return true;
+  }
+  return false;
+}
+
 function quotedIfNeeded(value: string): string {
-  // Four plain searches: a regular expression per field is most of a large export's time.
-  const breaks = value.includes(',') || value.includes('"') || value.includes('\n') || value.includes('\r');
-  return breaks ? quoted(value) : value;
+  return breaksLine(value) ? quoted(value) : value;
 }
 
 function csvLine(r: ChequeRecord): string {
@@ -38,10 +46,11 @@ function csvLine(r: ChequeRecord): string {
 
 /** Header and one line per record, LF between lines and none after the last. */
 export function registerCsvText(records: readonly ChequeRecord[]): string {
-  // Appended line by line: spreading ten thousand lines into a new array first costs as much again.
-  let text = CSV_HEADER;
-  for (const r of records) text += '\n' + csvLine(r);
-  return text;
+  // One join into a flat string, which the Blob copies as it stands.
+  const lines = new Array<string>(records.length + 1);
+  lines[0] = CSV_HEADER;
+  for (let i = 0; i < records.length; i++) lines[i + 1] = csvLine(records[i]);
+  return lines.join('\n');
 }
 
 export function csvFileName(today: string): string {
