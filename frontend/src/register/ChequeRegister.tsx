@@ -7,7 +7,7 @@
 //   onUpdateRecordStatus(id, status)  the row's status select (stays open)
 //   onDirectPrint?(record) "Print" on each row, then onClose; no button without it
 //   onOpenCalendar?()      "Calendar View"; no button without it
-import { memo, useLayoutEffect, useMemo, useRef, useState } from 'react';
+import { memo, useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
 import { CalendarDays, Clock, Download, FileText, Search, TriangleAlert, X } from 'lucide-react';
 import type { ChequeRecord, RecordStatus } from '../model';
 import { todayDate } from '../model';
@@ -15,7 +15,7 @@ import { formatRupees } from '../texts';
 import { DialogFrame } from '../ui/DialogFrame';
 import { RegisterList } from './RegisterList';
 import type { RowActions } from './RegisterRow';
-import { exportRegisterCsv } from './registerCsv';
+import { downloadLinkHolder, exportRegisterCsv } from './registerCsv';
 import {
   categoryLists,
   dueStripText,
@@ -100,6 +100,11 @@ export const ChequeRegister = memo(function ChequeRegister(props: ChequeRegister
   const sorted = useMemo(() => filterSorted(sortedAll, records, lists, filter), [sortedAll, records, lists, filter]);
   const shown = useMemo(() => searchRecords(sorted, search), [sorted, search]);
   const shownTotal = useMemo(() => totalAmount(shown), [shown]);
+
+  // The export's link holder is there before the first click of "Export CSV".
+  useEffect(() => {
+    if (isOpen) downloadLinkHolder();
+  }, [isOpen]);
 
   if (!isOpen) return null;
 
