@@ -11,11 +11,12 @@ import { memo, useEffect, useLayoutEffect, useMemo, useRef, useState } from 'rea
 import { CalendarDays, Clock, Download, FileText, Search, TriangleAlert, X } from 'lucide-react';
 import type { ChequeRecord, RecordStatus } from '../model';
 import { todayDate } from '../model';
+import { nextIdle } from '../app/startup';
 import { formatRupees } from '../texts';
 import { DialogFrame } from '../ui/DialogFrame';
 import { RegisterList } from './RegisterList';
 import type { RowActions } from './RegisterRow';
-import { downloadLinkHolder, exportRegisterCsv } from './registerCsv';
+import { downloadLinkHolder, exportRegisterCsv, prepareRegisterCsv } from './registerCsv';
 import {
   categoryLists,
   dueStripText,
@@ -101,10 +102,13 @@ export const ChequeRegister = memo(function ChequeRegister(props: ChequeRegister
   const shown = useMemo(() => searchRecords(sorted, search), [sorted, search]);
   const shownTotal = useMemo(() => totalAmount(shown), [shown]);
 
-  // The export's link holder is there before the first click of "Export CSV".
+  // While the register is open its export is made ready in idle time, so that "Export CSV" only
+  // hands the file over; a click before it is ready finishes it (see registerCsv).
   useEffect(() => {
-    if (isOpen) downloadLinkHolder();
-  }, [isOpen]);
+    if (!isOpen) return;
+    downloadLinkHolder();
+    prepareRegisterCsv(records, () => nextIdle()).catch(() => undefined);
+  }, [isOpen, records]);
 
   if (!isOpen) return null;
 
