@@ -41,8 +41,6 @@ interface RegisterRowProps {
 }
 
 export const RegisterRow = memo(function RegisterRow({ record, today, top, canPrint, actions }: RegisterRowProps) {
-  const chequeNumber = textOf(record.chequeNumber);
-  const badge = statusBadge(record, today);
   return (
     <li
       data-testid="register-row"
@@ -50,6 +48,17 @@ export const RegisterRow = memo(function RegisterRow({ record, today, top, canPr
       style={{ position: 'absolute', top, left: 0, right: 0 }}
       className="flex flex-wrap items-center gap-4 rounded-xl border border-[#383844] bg-[#1b1b22] px-4 py-3 hover:border-[#4d4d5e] hover:bg-[#20202a]"
     >
+      <RowBlocks record={record} today={today} canPrint={canPrint} actions={actions} />
+    </li>
+  );
+});
+
+/** What a row shows; apart from its place, so that moving a row draws nothing else of it anew. */
+const RowBlocks = memo(function RowBlocks({ record, today, canPrint, actions }: Omit<RegisterRowProps, 'top'>) {
+  const chequeNumber = textOf(record.chequeNumber);
+  const badge = statusBadge(record, today);
+  return (
+    <>
       <div className="min-w-[200px]">
         <div className="flex items-center gap-2">
           <RowIcon name="calendar" className="h-4 w-4 text-blue-400" />
@@ -124,6 +133,6 @@ export const RegisterRow = memo(function RegisterRow({ record, today, top, canPr
           <RowIcon name="trash" className="h-3.5 w-3.5" />
         </button>
       </div>
-    </li>
+    </>
   );
 });
