@@ -9,11 +9,12 @@
 //   onCreateForDate?(date) "+ New Cheque" and the create link; App closes the calendar
 //   onOpenRegister?()      "List View"; no button without it
 import { memo, useCallback, useMemo, useState, type Dispatch, type ReactNode, type SetStateAction } from 'react';
-import { ArrowRight, CalendarDays, ChevronLeft, ChevronRight, Clock, Search, TriangleAlert, X } from 'lucide-react';
+import { ArrowRight, CalendarDays, ChevronLeft, ChevronRight, Clock, Search, TriangleAlert } from 'lucide-react';
 import type { ChequeRecord, RecordStatus } from '../model';
 import { todayDate } from '../model';
 import { formatRupees } from '../texts';
 import { DialogFrame } from '../ui/DialogFrame';
+import { DialogHeader, HeaderButton } from '../ui/DialogHeader';
 import { DayPanel } from './DayPanel';
 import './calendar.css';
 import {
@@ -190,35 +191,22 @@ const CalendarHeader = memo(function CalendarHeader({ totalRegistered, onOpenReg
   onClose: () => void;
 }) {
   return (
-    <header className="flex items-center justify-between gap-4 bg-[#16161c] px-5 py-4">
-      <div className="flex items-center gap-3">
-        <div className="rounded-lg bg-blue-600 p-2">
-          <CalendarDays className="h-5 w-5" aria-hidden />
-        </div>
-        <div>
-          <div className="flex items-center gap-2">
-            <h2 className="text-lg font-bold">Cheque Calendar</h2>
-            <span className="rounded-full bg-[#2a2a36] px-2 py-0.5 text-xs text-gray-300">{totalRegistered} Total Registered</span>
-          </div>
-          <p className="text-xs text-gray-400">Visual timeline for post-dated, due, printed, and cleared cheques.</p>
-        </div>
-      </div>
-      <div className="flex items-center gap-2">
-        {onOpenRegister && (
-          <button
-            type="button"
-            title="Switch to Cheque Register List Table"
-            onClick={onOpenRegister}
-            className="flex items-center gap-1.5 rounded-lg border border-[#444452] bg-[#18181c] px-3 py-1.5 text-xs font-bold hover:bg-[#2a2a33]"
-          >
-            List View <ArrowRight className="h-4 w-4 text-blue-400" aria-hidden />
-          </button>
-        )}
-        <button type="button" aria-label="Close" onClick={onClose} className="rounded-lg p-1.5 text-gray-400 hover:bg-[#2a2a33]">
-          <X className="h-5 w-5" aria-hidden />
-        </button>
-      </div>
-    </header>
+    <DialogHeader
+      title="Cheque Calendar"
+      subtitle="Visual timeline for post-dated, due, printed, and cleared cheques."
+      count={`${totalRegistered} Total Registered`}
+      icon={<CalendarDays className="h-5 w-5" aria-hidden />}
+      className="bg-[#16161c]"
+      iconClassName="bg-blue-600"
+      countClassName="bg-[#2a2a36]"
+      onClose={onClose}
+    >
+      {onOpenRegister && (
+        <HeaderButton title="Switch to Cheque Register List Table" onClick={onOpenRegister}>
+          List View <ArrowRight className="h-4 w-4 text-blue-400" aria-hidden />
+        </HeaderButton>
+      )}
+    </DialogHeader>
   );
 });
 

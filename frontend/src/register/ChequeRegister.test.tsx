@@ -238,30 +238,50 @@ describe('ChequeRegister lifecycle', () => {
 });
 
 describe('ChequeRegister export', () => {
-  it('exports the whole register in stored order whatever the screen shows, named by its day', async () => {
-    let blob: Blob | undefined;
+  /** Stubs the web view's download: answers the files handed over and the names they carried. */
+  function captureDownloads() {
+    const files: Blob[] = [];
+    const names: string[] = [];
     Object.assign(URL, {
-      createObjectURL: vi.fn((b: Blob) => ((blob = b), 'blob:test/1')),
+      createObjectURL: vi.fn((b: Blob) => (files.push(b), `blob:test/${files.length}`)),
       revokeObjectURL: vi.fn(),
     });
-    const downloads: string[] = [];
     vi.spyOn(HTMLAnchorElement.prototype, 'click').mockImplementation(function (this: HTMLAnchorElement) {
-      downloads.push(this.download);
+      names.push(this.download);
     });
+    return { files, names };
+  }
+  const readText = (blob: Blob) =>
+    new Promise<string>((resolve) => {
+      const reader = new FileReader();
+      reader.onload = () => resolve(reader.result as string);
+      reader.readAsText(blob);
+    });
+  const exportButton = () => screen.getByRole('button', { name: /Export CSV/ });
+
+  it('exports the whole register in stored order whatever the screen shows, named by its day', async () => {
+    const downloads = captureDownloads();
     const { cb } = renderRegister();
     await user().click(tab(/^Due Today/));
     await user().selectOptions(screen.getByRole('combobox', { name: /Sort/ }), 'payee-asc');
     await user().type(screen.getByPlaceholderText('Search payee, bank, cheque #...'), 'water');
     vi.setSystemTime(new Date(2026, 11, 16, 8, 0));
-    await user().click(screen.getByRole('button', { name: /Export CSV/ }));
+    await user().click(exportButton());
 
-    expect(downloads).toEqual(['cheque_register_2026-12-14.csv']);
-    const text = await new Promise<string>((resolve) => {
-      const reader = new FileReader();
-      reader.onload = () => resolve(reader.result as string);
-      reader.readAsText(blob!);
-    });
-    expect(text).toBe(registerCsvText(RECORDS));
+    expect(downloads.names).toEqual(['cheque_register_2026-12-14.csv']);
+    expect(await readText(downloads.files[0])).toBe(registerCsvText(RECORDS));
     expect(cb.onClose).not.toHaveBeenCalled();
+  });
+
+  it('exports a status changed while it is open in the very next file', async () => {
+    const downloads = captureDownloads();
+    render(<LiveRegister initial={RECORDS} />);
+    await user().click(exportButton());
+    await user().selectOptions(within(rows()[0]).getByRole('combobox', { name: 'Status' }), 'cleared');
+    await user().click(exportButton());
+
+    const changed = RECORDS.map((r) => (r.id === 'r-tomorrow' ? { ...r, status: 'cleared' as const } : r));
+    expect(await readText(downloads.files[0])).toBe(registerCsvText(RECORDS));
+    expect(await readText(downloads.files[1])).toBe(registerCsvText(changed));
   });
 });

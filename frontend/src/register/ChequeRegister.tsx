@@ -7,15 +7,17 @@
 //   onUpdateRecordStatus(id, status)  the row's status select (stays open)
 //   onDirectPrint?(record) "Print" on each row, then onClose; no button without it
 //   onOpenCalendar?()      "Calendar View"; no button without it
-import { memo, useLayoutEffect, useMemo, useRef, useState } from 'react';
-import { CalendarDays, Clock, Download, FileText, Search, TriangleAlert, X } from 'lucide-react';
+import { memo, useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
+import { CalendarDays, Clock, Download, FileText, Search, TriangleAlert } from 'lucide-react';
 import type { ChequeRecord, RecordStatus } from '../model';
 import { todayDate } from '../model';
+import { nextIdle } from '../app/startup';
 import { formatRupees } from '../texts';
 import { DialogFrame } from '../ui/DialogFrame';
+import { DialogHeader, HeaderButton } from '../ui/DialogHeader';
 import { RegisterList } from './RegisterList';
 import type { RowActions } from './RegisterRow';
-import { exportRegisterCsv } from './registerCsv';
+import { downloadLinkHolder, exportRegisterCsv, prepareRegisterCsv } from './registerCsv';
 import {
   categoryLists,
   dueStripText,
@@ -101,6 +103,14 @@ export const ChequeRegister = memo(function ChequeRegister(props: ChequeRegister
   const shown = useMemo(() => searchRecords(sorted, search), [sorted, search]);
   const shownTotal = useMemo(() => totalAmount(shown), [shown]);
 
+  // While the register is open its export is made ready in idle time, so that "Export CSV" only
+  // hands the file over; a click before it is ready finishes it (see registerCsv).
+  useEffect(() => {
+    if (!isOpen) return;
+    downloadLinkHolder();
+    prepareRegisterCsv(records, () => nextIdle()).catch(() => undefined);
+  }, [isOpen, records]);
+
   if (!isOpen) return null;
 
   const counts: Record<RegisterFilter, number> = {
@@ -119,46 +129,25 @@ export const ChequeRegister = memo(function ChequeRegister(props: ChequeRegister
         aria-label="Cheque Register & Saved Cheques"
         className="flex max-h-[92vh] w-full max-w-[64rem] flex-col overflow-hidden rounded-2xl border border-[#383844] bg-[#24242c] text-white"
       >
-        <header className="flex items-center justify-between gap-4 bg-[#1e1e24] px-5 py-4">
-          <div className="flex items-center gap-3">
-            <div className="rounded-lg bg-blue-500/15 p-2 text-blue-400">
-              <FileText className="h-5 w-5" aria-hidden />
-            </div>
-            <div>
-              <div className="flex items-center gap-2">
-                <h2 className="text-lg font-bold">Cheque Register &amp; Saved Cheques</h2>
-                <span className="rounded-full border border-[#444452] bg-[#2f2f3a] px-2 py-0.5 text-xs text-gray-300">
-                  {records.length} Total
-                </span>
-              </div>
-              <p className="text-xs text-gray-400">Manage all saved, printed, post-dated, and due cheques in one place.</p>
-            </div>
-          </div>
-          <div className="flex items-center gap-2">
-            {onOpenCalendar && (
-              <button
-                type="button"
-                title="Switch to Cheque Calendar View"
-                onClick={onOpenCalendar}
-                className="flex items-center gap-1.5 rounded-lg border border-[#444452] bg-[#18181c] px-3 py-1.5 text-xs font-bold hover:bg-[#2a2a33]"
-              >
-                <CalendarDays className="h-4 w-4 text-blue-400" aria-hidden /> Calendar View
-              </button>
-            )}
-            <button
-              type="button"
-              title="Export Cheque Register to CSV"
-              disabled={records.length === 0}
-              onClick={() => exportRegisterCsv(records, today)}
-              className="flex items-center gap-1.5 rounded-lg border border-[#444452] bg-[#18181c] px-3 py-1.5 text-xs font-bold hover:bg-[#2a2a33] disabled:opacity-50"
-            >
-              <Download className="h-4 w-4 text-blue-400" aria-hidden /> Export CSV
-            </button>
-            <button type="button" aria-label="Close" onClick={onClose} className="rounded-lg p-1.5 text-gray-400 hover:bg-[#2a2a33]">
-              <X className="h-5 w-5" aria-hidden />
-            </button>
-          </div>
-        </header>
+        <DialogHeader
+          title="Cheque Register & Saved Cheques"
+          subtitle="Manage all saved, printed, post-dated, and due cheques in one place."
+          count={`${records.length} Total`}
+          icon={<FileText className="h-5 w-5" aria-hidden />}
+          className="bg-[#1e1e24]"
+          iconClassName="bg-blue-500/15 text-blue-400"
+          countClassName="border border-[#444452] bg-[#2f2f3a]"
+          onClose={onClose}
+        >
+          {onOpenCalendar && (
+            <HeaderButton title="Switch to Cheque Calendar View" onClick={onOpenCalendar}>
+              <CalendarDays className="h-4 w-4 text-blue-400" aria-hidden /> Calendar View
+            </HeaderButton>
+          )}
+          <HeaderButton title="Export Cheque Register to CSV" disabled={records.length === 0} onClick={() => exportRegisterCsv(records, today)}>
+            <Download className="h-4 w-4 text-blue-400" aria-hidden /> Export CSV
+          </HeaderButton>
+        </DialogHeader>
 
         {dueCount > 0 && (
           <div className="flex items-center justify-between gap-3 border-b border-amber-500 bg-[#461901]/40 px-5 py-2 text-sm font-bold text-[#ffd230]">

@@ -43,7 +43,7 @@ export const RegisterList = memo(function RegisterList({ records, today, canPrin
   // The sum and number of the heights held, for their mean, and the estimate last laid out with.
   const sums = useRef({ total: 0, count: 0 });
   const estimateRef = useRef(DEFAULT_ROW_HEIGHT);
-  const lastWidth = useRef(0);
+  const lastSize = useRef({ width: 0, height: 0 });
   const [measured, setMeasured] = useState(0);
   const [view, setView] = useState<View>({ top: 0, height: 0 });
   const [focusKey, setFocusKey] = useState<string | null>(null);
@@ -90,9 +90,14 @@ export const RegisterList = memo(function RegisterList({ records, today, canPrin
     const scroller = scrollRef.current;
     if (!scroller || typeof ResizeObserver === 'undefined') return;
     const observer = new ResizeObserver(() => {
+      // A list of a new length moves the region's height by a fraction of a pixel as the dialog's
+      // column shares out its space: no change in whole pixels is nothing to lay out again.
+      const width = scroller.clientWidth;
+      if (width === lastSize.current.width && scroller.clientHeight === lastSize.current.height) return;
+      const widthChanged = width !== lastSize.current.width;
+      lastSize.current = { width, height: scroller.clientHeight };
       // A new width wraps rows differently: every height learnt so far is void.
-      if (scroller.clientWidth !== lastWidth.current) {
-        lastWidth.current = scroller.clientWidth;
+      if (widthChanged) {
         heights.current.clear();
         sums.current = { total: 0, count: 0 };
       }

@@ -1,8 +1,8 @@
 import { memo } from 'react';
-import { Calendar, Pencil, Printer, Trash2 } from 'lucide-react';
 import type { ChequeRecord, RecordStatus } from '../model';
 import { formatRupees } from '../texts';
 import { amountOf, textOf } from './recordFields';
+import { RowIcon } from './rowIcons';
 import { chequeTypeLabel, statusBadge, type BadgeKind } from './registerLogic';
 
 const BADGE_STYLE: Record<BadgeKind, string> = {
@@ -52,7 +52,7 @@ export const RegisterRow = memo(function RegisterRow({ record, today, top, canPr
     >
       <div className="min-w-[200px]">
         <div className="flex items-center gap-2">
-          <Calendar className="h-4 w-4 text-blue-400" aria-hidden />
+          <RowIcon name="calendar" className="h-4 w-4 text-blue-400" />
           <span className={`${MONO} font-bold`}>{textOf(record.date)}</span>
           <span
             data-testid="status-badge"
@@ -102,7 +102,7 @@ export const RegisterRow = memo(function RegisterRow({ record, today, top, canPr
           onClick={() => actions.edit(record)}
           className="flex items-center gap-1 rounded-md border border-blue-500/40 bg-blue-500/15 px-2.5 py-1 text-xs font-bold text-blue-300 hover:bg-blue-500/25"
         >
-          <Pencil className="h-3.5 w-3.5" aria-hidden /> Edit
+          <RowIcon name="pencil" className="h-3.5 w-3.5" /> Edit
         </button>
         {canPrint && (
           <button
@@ -111,7 +111,7 @@ export const RegisterRow = memo(function RegisterRow({ record, today, top, canPr
             onClick={() => actions.print(record)}
             className="flex items-center gap-1 rounded-md border border-[#444452] bg-[#2a2a33] px-2.5 py-1 text-xs font-bold text-gray-200 hover:bg-[#34343f]"
           >
-            <Printer className="h-3.5 w-3.5" aria-hidden /> Print
+            <RowIcon name="printer" className="h-3.5 w-3.5" /> Print
           </button>
         )}
         <button
@@ -121,7 +121,7 @@ export const RegisterRow = memo(function RegisterRow({ record, today, top, canPr
           onClick={() => actions.remove(record)}
           className="rounded-md border border-rose-500/40 bg-rose-500/15 p-1.5 text-rose-300 hover:bg-rose-500/25"
         >
-          <Trash2 className="h-3.5 w-3.5" aria-hidden />
+          <RowIcon name="trash" className="h-3.5 w-3.5" />
         </button>
       </div>
     </li>

@@ -1,5 +1,14 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { CSV_HEADER, csvFileName, exportRegisterCsv, registerCsvText, REVOKE_DELAY_MS } from './registerCsv';
+import {
+  CSV_HEADER,
+  csvFileName,
+  exportRegisterCsv,
+  PREPARE_BUDGET_MS,
+  prepareRegisterCsv,
+  registerCsvFile,
+  registerCsvText,
+  REVOKE_DELAY_MS,
+} from './registerCsv';
 import { rec } from './testRecords';
 
 // One line per trap: commas, quotes and line breaks in the quoted columns, a cheque number
@@ -80,7 +89,7 @@ function readBytes(blob: Blob): Promise<Uint8Array> {
 
 describe('exportRegisterCsv', () => {
   let blobs: Blob[];
-  let clicked: Array<{ href: string; download: string; attached: boolean }>;
+  let clicked: Array<{ href: string; download: string; attached: boolean; inHiddenHolder: boolean }>;
 
   beforeEach(() => {
     blobs = [];
@@ -95,7 +104,13 @@ describe('exportRegisterCsv', () => {
       revokeObjectURL: vi.fn(),
     });
     vi.spyOn(HTMLAnchorElement.prototype, 'click').mockImplementation(function (this: HTMLAnchorElement) {
-      clicked.push({ href: this.href, download: this.download, attached: document.body.contains(this) });
+      const holder = this.parentElement;
+      clicked.push({
+        href: this.href,
+        download: this.download,
+        attached: document.body.contains(this),
+        inHiddenHolder: holder !== null && holder !== document.body && holder.hidden,
+      });
     });
   });
   afterEach(() => {
@@ -105,7 +120,9 @@ describe('exportRegisterCsv', () => {
   it('downloads UTF-8 bytes without a BOM through a temporary link, revoking the URL only later', async () => {
     expect(exportRegisterCsv(FIXTURE, '2026-12-14')).toBe(true);
 
-    expect(clicked).toEqual([{ href: 'blob:test/1', download: 'cheque_register_2026-12-14.csv', attached: true }]);
+    expect(clicked).toEqual([
+      { href: 'blob:test/1', download: 'cheque_register_2026-12-14.csv', attached: true, inHiddenHolder: true },
+    ]);
     expect(document.querySelectorAll('a').length).toBe(0);
     expect(URL.revokeObjectURL).not.toHaveBeenCalled();
     vi.advanceTimersByTime(REVOKE_DELAY_MS);
@@ -122,5 +139,71 @@ describe('exportRegisterCsv', () => {
     expect(exportRegisterCsv([], '2026-12-14')).toBe(false);
     expect(clicked).toEqual([]);
     expect(URL.createObjectURL).not.toHaveBeenCalled();
+  });
+});
+
+const textOf = async (blob: Blob) => new TextDecoder().decode(await readBytes(blob));
+
+// Many records, each a copy of a fixture trap with its own id: more lines than one block.
+const MANY = Array.from({ length: 1234 }, (_, i) => ({ ...FIXTURE[i % FIXTURE.length], id: `rec-${1765800000000 + i}` }));
+
+/** A pause that lets `periods` idle periods pass, then holds the preparation until `resume()`. */
+function periods(count: number) {
+  let left = count;
+  let resume = () => {};
+  const held = new Promise<void>((r) => (resume = r));
+  const idle = {
+    asked: 0,
+    pause: () => (idle.asked++, left-- > 0 ? Promise.resolve() : held),
+    resume: () => resume(),
+  };
+  return idle;
+}
+
+// A clock on which every reading is a whole budget later: each idle period writes one block.
+function steppingClock() {
+  let t = 0;
+  return () => (t += PREPARE_BUDGET_MS);
+}
+
+describe('the export file made ahead', () => {
+  it.each([
+    ['not prepared at all', 0],
+    ['prepared in part', 3],
+    ['prepared whole', 1000],
+  ])('holds the exact text when %s', async (_, count) => {
+    const records = [...MANY];
+    const idle = periods(count);
+    const done = prepareRegisterCsv(records, idle.pause, steppingClock());
+    await new Promise((r) => setTimeout(r, 0));
+    const file = registerCsvFile(records);
+    expect(file.type).toBe('text/csv;charset=utf-8;');
+    expect(await textOf(file)).toBe(registerCsvText(records));
+    idle.resume();
+    await done;
+    expect(registerCsvFile(records)).toBe(file);
+  });
+
+  it('is never the file of an older list: a changed record shows in the next export', async () => {
+    const before = [...MANY];
+    await prepareRegisterCsv(before, () => Promise.resolve());
+    const after = before.map((r, i) => (i === 700 ? { ...r, status: 'cleared' as const } : r));
+    expect(await textOf(registerCsvFile(after))).toBe(registerCsvText(after));
+    expect(registerCsvText(after)).not.toBe(registerCsvText(before));
+    // And back: the older list is written again, not taken from the newer one.
+    expect(await textOf(registerCsvFile(before))).toBe(registerCsvText(before));
+  });
+
+  it('stops a preparation whose list was replaced, without another idle period, leaving the newer file whole', async () => {
+    const older = [...MANY];
+    const newer = MANY.slice(1);
+    const idle = periods(2);
+    const stopped = prepareRegisterCsv(older, idle.pause, steppingClock());
+    await new Promise((r) => setTimeout(r, 0));
+    const prepared = prepareRegisterCsv(newer, () => Promise.resolve());
+    idle.resume();
+    await Promise.all([stopped, prepared]);
+    expect(idle.asked).toBe(3);
+    expect(await textOf(registerCsvFile(newer))).toBe(registerCsvText(newer));
   });
 });

@@ -44,32 +44,122 @@ function csvLine(r: ChequeRecord): string {
   );
 }
 
+/** The lines of `records[from]` up to before `records[to]`, each after an LF. */
+function linesAfterLf(records: readonly ChequeRecord[], from: number, to: number): string {
+  // One join into a flat string, which a Blob encodes as it stands.
+  const lines = new Array<string>(to - from + 1);
+  lines[0] = '';
+  for (let i = from; i < to; i++) lines[i - from + 1] = csvLine(records[i]);
+  return lines.join('\n');
+}
+
 /** Header and one line per record, LF between lines and none after the last. */
 export function registerCsvText(records: readonly ChequeRecord[]): string {
-  // One join into a flat string, which the Blob copies as it stands.
-  const lines = new Array<string>(records.length + 1);
-  lines[0] = CSV_HEADER;
-  for (let i = 0; i < records.length; i++) lines[i + 1] = csvLine(records[i]);
-  return lines.join('\n');
+  return CSV_HEADER + linesAfterLf(records, 0, records.length);
+}
+
+// The file is made ahead, while the page is idle, so that the click only hands it over: in the
+// desktop's web view writing 10,000 lines and encoding them took 20-90 ms at a click, most of
+// it the script engine compiling the code afresh. Each idle period writes blocks of lines for
+// this long at most, into a Blob of their own (encoded once), so none holds off a frame.
+export const PREPARE_BUDGET_MS = 3;
+const BLOCK = 100;
+
+/** The file for one records list; lists are never changed in place, so it is theirs alone. */
+interface Preparation {
+  readonly records: readonly ChequeRecord[];
+  readonly parts: Blob[];
+  next: number;
+  file: Blob | null;
+}
+
+// Only the latest list's file is kept.
+let latest: Preparation | null = null;
+
+function preparationFor(records: readonly ChequeRecord[]): Preparation {
+  if (latest?.records !== records) latest = { records, parts: [new Blob([CSV_HEADER])], next: 0, file: null };
+  return latest;
+}
+
+/** Writes blocks of lines while `more()` answers true; answers whether the file is complete. */
+function prepareLines(p: Preparation, more: () => boolean): boolean {
+  if (p.file) return true;
+  const total = p.records.length;
+  if (p.next < total) {
+    const texts: string[] = [];
+    do {
+      const end = Math.min(total, p.next + BLOCK);
+      texts.push(linesAfterLf(p.records, p.next, end));
+      p.next = end;
+    } while (p.next < total && more());
+    p.parts.push(new Blob(texts));
+  }
+  if (p.next < total) return false;
+  // Blobs made of Blobs share their bytes: the whole file costs no copy.
+  p.file = new Blob(p.parts, { type: CSV_CONTENT_TYPE });
+  return true;
+}
+
+/** The CSV file of `records` (the text of registerCsvText, UTF-8), finishing what is prepared. */
+export function registerCsvFile(records: readonly ChequeRecord[]): Blob {
+  const p = preparationFor(records);
+  prepareLines(p, () => true);
+  return p.file!;
+}
+
+/**
+ * Makes the file of `records` ahead of an export, a little after each `pause()`. Stops early
+ * when a preparation of another list (or an export of one) has taken its place.
+ */
+export async function prepareRegisterCsv(
+  records: readonly ChequeRecord[],
+  pause: () => Promise<unknown>,
+  now: () => number = () => performance.now(),
+): Promise<void> {
+  if (records.length === 0) return;
+  const p = preparationFor(records);
+  for (;;) {
+    await pause();
+    if (latest !== p) return;
+    const start = now();
+    if (prepareLines(p, () => now() - start < PREPARE_BUDGET_MS)) return;
+  }
 }
 
 export function csvFileName(today: string): string {
   return `cheque_register_${today}.csv`;
 }
 
+let linkHolder: HTMLElement | null = null;
+
 /**
- * Hands the CSV to the web view's download through a temporary link. A Blob made from a
- * string is UTF-8 without a byte-order mark. Returns false when there is nothing to export.
+ * The hidden element that the export's temporary links are added to, made once. In the desktop's
+ * web view a link added to the body itself made its click restyle the page and repaint the whole
+ * window (some 40 ms together with a large register open); inside a hidden holder it costs
+ * neither. Made ahead of the first export, so that click does not pay for adding the holder.
+ */
+export function downloadLinkHolder(): HTMLElement {
+  if (!linkHolder?.isConnected) {
+    linkHolder = document.createElement('div');
+    linkHolder.hidden = true;
+    document.body.appendChild(linkHolder);
+  }
+  return linkHolder;
+}
+
+/**
+ * Hands the CSV to the web view's download through a temporary link: added to the page, clicked
+ * and removed in the same step. Blobs made from strings are UTF-8 without a byte-order mark.
+ * Returns false when there is nothing to export.
  */
 export function exportRegisterCsv(records: readonly ChequeRecord[], today: string): boolean {
   if (records.length === 0) return false;
-  const blob = new Blob([registerCsvText(records)], { type: CSV_CONTENT_TYPE });
-  const url = URL.createObjectURL(blob);
+  const url = URL.createObjectURL(registerCsvFile(records));
   const link = document.createElement('a');
   link.href = url;
   link.download = csvFileName(today);
   link.style.display = 'none';
-  document.body.appendChild(link);
+  downloadLinkHolder().appendChild(link);
   link.click();
   link.remove();
   setTimeout(() => URL.revokeObjectURL(url), REVOKE_DELAY_MS);
