@@ -8,14 +8,15 @@
 //   onDirectPrint?(record) "Print Cheque"; App closes the calendar; no button without it
 //   onCreateForDate?(date) "+ New Cheque" and the create link; App closes the calendar
 //   onOpenRegister?()      "List View"; no button without it
-import { memo, useCallback, useMemo, useState, type Dispatch, type ReactElement, type ReactNode, type SetStateAction } from 'react';
-import { ArrowRight, CalendarDays, ChevronLeft, ChevronRight, Clock, Printer, Search, TriangleAlert } from 'lucide-react';
+import { memo, useCallback, useMemo, useState, type Dispatch, type ReactNode, type SetStateAction } from 'react';
+import { ArrowRight, CalendarDays, ChevronLeft, ChevronRight, Clock, Search, TriangleAlert } from 'lucide-react';
 import type { ChequeRecord, RecordStatus } from '../model';
 import { todayDate } from '../model';
 import { formatRupees } from '../texts';
 import { DialogFrame } from '../ui/DialogFrame';
 import { DialogHeader, HeaderButton } from '../ui/DialogHeader';
 import { DayPanel } from './DayPanel';
+import './calendar.css';
 import {
   cellBadges,
   cellTotalText,
@@ -56,12 +57,17 @@ const FILTERS: ReadonlyArray<{ value: CalendarFilter; label: string; active: str
   { value: 'cleared', label: 'Cleared', active: 'bg-emerald-600 text-white' },
 ];
 
-// Each picture made once: a badge whose count changes leaves its picture as it is.
-const CELL_BADGE: Record<CellBadgeKind, { style: string; picture: ReactElement }> = {
-  due: { style: 'bg-amber-500/15 text-amber-300', picture: <TriangleAlert className="h-3 w-3" aria-hidden /> },
-  printed: { style: 'bg-blue-500/15 text-blue-300', picture: <Printer className="h-3 w-3" aria-hidden /> },
-  postdated: { style: 'bg-indigo-500/15 text-indigo-300', picture: <Clock className="h-3 w-3" aria-hidden /> },
+const CELL_BADGE: Record<CellBadgeKind, string> = {
+  due: 'calendar-badge-due bg-amber-500/15 text-amber-300',
+  printed: 'calendar-badge-printed bg-blue-500/15 text-blue-300',
+  postdated: 'calendar-badge-postdated bg-indigo-500/15 text-indigo-300',
 };
+
+// A cell's content does not size it (see DayCell), so the rows are given the height of the tallest
+// content a cell of this grid holds: the day row, two badges and the total line, at their fixed line
+// heights, make 77 px; with at most one badge, content stays within the cell's 72 px.
+const ROWS = 'auto-rows-fr';
+const TALL_ROWS = 'auto-rows-[minmax(77px,1fr)]';
 
 const NO_RECORDS: readonly ChequeRecord[] = [];
 
@@ -107,6 +113,7 @@ export const ChequeCalendar = memo(function ChequeCalendar(props: ChequeCalendar
   );
   const summary = useMemo(() => monthSummary(records, shown, calendarToday), [records, shown, calendarToday]);
   const cells = useMemo(() => monthGrid(shown, calendarToday, selectedDate, byDate), [shown, calendarToday, selectedDate, byDate]);
+  const rows = useMemo(() => (cells.some((c) => cellBadges(c.cheques, calendarToday).length > 1) ? TALL_ROWS : ROWS), [cells, calendarToday]);
   const dayRecords = useMemo(() => allByDate.get(selectedDate) ?? NO_RECORDS, [allByDate, selectedDate]);
   const dayTotal = useMemo(() => sumAmounts(dayRecords), [dayRecords]);
   const selectedLong = useMemo(() => longDate(selectedDate), [selectedDate]);
@@ -150,7 +157,7 @@ export const ChequeCalendar = memo(function ChequeCalendar(props: ChequeCalendar
         <div className="flex min-h-0 flex-1 flex-col overflow-y-auto lg:flex-row">
           <div className="flex flex-col p-4 lg:w-2/3">
             {WEEKDAY_ROW}
-            <div className="grid min-h-[380px] flex-1 auto-rows-fr grid-cols-7 gap-1">
+            <div className={`grid min-h-[380px] flex-1 grid-cols-7 gap-1 ${rows}`}>
               {cells.map((cell) => (
                 <DayCell key={cell.dateStr} cell={cell} today={calendarToday} onSelect={setSelectedDate} />
               ))}
@@ -298,6 +305,8 @@ function sameCell(a: DayCellProps, b: DayCellProps): boolean {
   return x.cheques.length === y.cheques.length && x.cheques.every((r, i) => r === y.cheques[i]);
 }
 
+// The content lies in a box of the cell's own size (calendar.css), so a cell whose content changes
+// is laid out alone and the grid's rows stay as they are.
 const DayCell = memo(function DayCell({ cell, today, onSelect }: DayCellProps) {
   const total = cellTotalText(cell);
   const dayTone = cell.isToday ? 'rounded-full bg-blue-600 px-1.5 text-white' : cell.isCurrentMonth ? 'text-white' : 'text-gray-600';
@@ -308,30 +317,28 @@ const DayCell = memo(function DayCell({ cell, today, onSelect }: DayCellProps) {
       aria-label={cell.dateStr}
       aria-pressed={cell.isSelected}
       onClick={() => onSelect(cell.dateStr)}
-      className={`flex min-h-[72px] flex-col gap-0.5 rounded-md border p-1 text-left text-[10px] ${cellFrame(cell)}`}
+      className={`relative min-h-[72px] rounded-md border text-left text-[10px] ${cellFrame(cell)}`}
     >
-      <div className="flex w-full items-center justify-between">
-        <span className={`font-mono text-xs font-bold ${dayTone}`}>{cell.dayNumber}</span>
-        {cell.cheques.length > 0 && (
-          <span data-testid="cell-count" className="rounded bg-[#2a2a36] px-1 text-gray-300">
-            {cell.cheques.length}
+      <div className="calendar-cell-content flex flex-col gap-0.5 p-1">
+        <div className="flex w-full items-center justify-between">
+          <span className={`font-mono text-xs font-bold ${dayTone}`}>{cell.dayNumber}</span>
+          {cell.cheques.length > 0 && (
+            <span data-testid="cell-count" className="rounded bg-[#2a2a36] px-1 text-gray-300">
+              {cell.cheques.length}
+            </span>
+          )}
+        </div>
+        {cellBadges(cell.cheques, today).map(({ kind, label }) => (
+          <span key={kind} data-testid="cell-badge" className={`calendar-badge flex items-center gap-0.5 rounded px-1 ${CELL_BADGE[kind]}`}>
+            {label}
+          </span>
+        ))}
+        {total && (
+          <span data-testid="cell-total" className="mt-auto self-end font-mono text-emerald-400">
+            {total}
           </span>
         )}
       </div>
-      {cellBadges(cell.cheques, today).map(({ kind, label }) => {
-        const { style, picture } = CELL_BADGE[kind];
-        return (
-          <span key={kind} data-testid="cell-badge" className={`flex items-center gap-0.5 rounded px-1 ${style}`}>
-            {picture}
-            {label}
-          </span>
-        );
-      })}
-      {total && (
-        <span data-testid="cell-total" className="mt-auto self-end font-mono text-emerald-400">
-          {total}
-        </span>
-      )}
     </button>
   );
 }, sameCell);

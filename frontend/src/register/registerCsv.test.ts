@@ -147,14 +147,24 @@ const textOf = async (blob: Blob) => new TextDecoder().decode(await readBytes(bl
 // Many records, each a copy of a fixture trap with its own id: more lines than one block.
 const MANY = Array.from({ length: 1234 }, (_, i) => ({ ...FIXTURE[i % FIXTURE.length], id: `rec-${1765800000000 + i}` }));
 
-/** A pause that lets `periods` idle periods pass, then holds the preparation until `resume()`. */
+/**
+ * A pause that lets `count` idle periods pass, then holds the preparation until `resume()`;
+ * `holding` settles once the preparation waits there.
+ */
 function periods(count: number) {
   let left = count;
   let resume = () => {};
+  let hold = () => {};
   const held = new Promise<void>((r) => (resume = r));
   const idle = {
     asked: 0,
-    pause: () => (idle.asked++, left-- > 0 ? Promise.resolve() : held),
+    holding: new Promise<void>((r) => (hold = r)),
+    pause: () => {
+      idle.asked++;
+      if (left-- > 0) return Promise.resolve();
+      hold();
+      return held;
+    },
     resume: () => resume(),
   };
   return idle;
@@ -175,7 +185,7 @@ describe('the export file made ahead', () => {
     const records = [...MANY];
     const idle = periods(count);
     const done = prepareRegisterCsv(records, idle.pause, steppingClock());
-    await new Promise((r) => setTimeout(r, 0));
+    await Promise.race([idle.holding, done]);
     const file = registerCsvFile(records);
     expect(file.type).toBe('text/csv;charset=utf-8;');
     expect(await textOf(file)).toBe(registerCsvText(records));
@@ -199,7 +209,7 @@ describe('the export file made ahead', () => {
     const newer = MANY.slice(1);
     const idle = periods(2);
     const stopped = prepareRegisterCsv(older, idle.pause, steppingClock());
-    await new Promise((r) => setTimeout(r, 0));
+    await idle.holding;
     const prepared = prepareRegisterCsv(newer, () => Promise.resolve());
     idle.resume();
     await Promise.all([stopped, prepared]);

@@ -1,0 +1,107 @@
+// The month grid in a real browser: a day cell's content is laid out in a box of the cell's own
+// size, which its content cannot grow, so the grid must give every row room for the tallest
+// content of the month shown, and no more than before when no cell holds two badges.
+import { afterAll, beforeAll, describe, expect, test } from 'vitest';
+import type { Browser, Page } from 'playwright-core';
+import { launchChromium, serveDist } from './harness';
+
+const CALENDAR = '[role=dialog][aria-label="Cheque Calendar"]';
+
+function localDate(day: number): string {
+  const now = new Date();
+  const d = new Date(now.getFullYear(), now.getMonth(), day);
+  return `${d.getFullYear()}-${String(d.getMonth() + 1).padStart(2, '0')}-${String(d.getDate()).padStart(2, '0')}`;
+}
+
+// The 10th holds a due and a printed cheque (two badges, the tallest cell), the 20th one printed.
+function storedRecords(): string {
+  const today = new Date();
+  const record = (i: number, date: string, status: string) => ({
+    id: `rec-${i}`, chequeNumber: String(100000 + i), bankId: 'sri-lanka-cts-standard', bankName: 'Bank of Ceylon',
+    chequeType: 'account_payee', date, payee: `Payee ${i}`, amount: 1234.5, amountInWords: '', status,
+    createdAt: today.toISOString(),
+  });
+  // A saved record is due only on or before today: put the two-badge day in the past.
+  const dueDay = localDate(Math.min(10, today.getDate()));
+  return JSON.stringify([record(1, dueDay, 'saved'), record(2, dueDay, 'printed'), record(3, localDate(20), 'printed')]);
+}
+
+interface GridShape {
+  rowHeights: number[];
+  overflowing: string[];
+  smallest: number;
+}
+
+function gridShape(): GridShape {
+  const cells = [...document.querySelectorAll<HTMLElement>('[role=dialog] [data-date]')];
+  const overflowing = cells
+    .filter((c) => {
+      // Inside the content box's padding, which the box clips at its edge.
+      const box = (c.firstElementChild as HTMLElement).getBoundingClientRect();
+      return [...c.firstElementChild!.children].some((e) => {
+        const r = e.getBoundingClientRect();
+        return r.bottom > box.bottom - 4 + 0.5 || r.right > box.right - 4 + 0.5;
+      });
+    })
+    .map((c) => c.dataset.date!);
+  const rowHeights = [...new Set(cells.map((c) => Math.round(c.getBoundingClientRect().height * 10) / 10))];
+  return { rowHeights, overflowing, smallest: Math.min(...cells.map((c) => c.getBoundingClientRect().height)) };
+}
+
+let browser: Browser;
+let server: Awaited<ReturnType<typeof serveDist>>;
+
+beforeAll(async () => {
+  server = await serveDist();
+  browser = await launchChromium();
+});
+afterAll(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+async function openCalendar(width: number, height: number): Promise<Page> {
+  const context = await browser.newContext({ viewport: { width, height } });
+  await context.addInitScript((value) => localStorage.setItem('cheque_desktop_records', value), storedRecords());
+  const page = await context.newPage();
+  await page.goto(server.url + '/');
+  await page.getByRole('button', { name: 'Calendar', exact: true }).click();
+  await page.locator(`${CALENDAR} [data-testid=cell-badge]`).first().waitFor();
+  return page;
+}
+
+async function showFilter(page: Page, label: string, badges: number) {
+  await page.locator(`${CALENDAR} [role=group][aria-label="Status filter"] button`, { hasText: label }).first().click();
+  await page.waitForFunction((n) => document.querySelectorAll('[role=dialog] [data-testid=cell-badge]').length === n, badges);
+}
+
+describe('the month grid', () => {
+  test.each([
+    // A narrow window stacks the side panel under the grid: the rows take the height of their content.
+    { width: 900, height: 700, twoBadgeRow: 77 },
+    // A wide one puts the panel beside the grid, whose rows then share the panel's height.
+    { width: 1280, height: 860, twoBadgeRow: undefined },
+  ])('keeps every cell content inside its cell, at $width x $height', async ({ width, height, twoBadgeRow }) => {
+    const page = await openCalendar(width, height);
+    try {
+      const all = await page.evaluate(gridShape);
+      expect(all.overflowing).toEqual([]);
+      expect(all.rowHeights).toHaveLength(1);
+      if (twoBadgeRow) expect(all.rowHeights[0]).toBe(twoBadgeRow);
+
+      // With one badge at most, the rows shrink to what a cell and the grid need at least, as the
+      // content alone would make them.
+      await showFilter(page, 'Printed', 2);
+      const printed = await page.evaluate(gridShape);
+      expect(printed.overflowing).toEqual([]);
+      expect(printed.rowHeights).toHaveLength(1);
+      if (twoBadgeRow) expect(printed.rowHeights[0]).toBeLessThan(twoBadgeRow);
+      expect(printed.smallest).toBeGreaterThanOrEqual(72);
+
+      await showFilter(page, 'All', 3);
+      expect(await page.evaluate(gridShape)).toEqual(all);
+    } finally {
+      await page.context().close();
+    }
+  });
+});
