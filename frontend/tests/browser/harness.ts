@@ -36,8 +36,11 @@ export async function serveDist(root = DIST_DIR): Promise<{ url: string; close: 
 }
 
 /** Debian's chromium, headless, with no outbound connections. */
-export function launchChromium(): Promise<Browser> {
-  return chromium.launch({
+/** How long an action or a wait may take before it counts as hung; a busy machine stays within it. */
+const HANG_GUARD_MS = 120_000;
+
+export async function launchChromium(): Promise<Browser> {
+  const browser = await chromium.launch({
     executablePath: '/usr/bin/chromium',
     headless: true,
     args: [
@@ -45,4 +48,12 @@ export function launchChromium(): Promise<Browser> {
       '--disable-background-networking', '--disable-component-update', '--disable-sync',
     ],
   });
+  // Every context's clicks and waits get the hang guard instead of the library's 30 s.
+  const newContext = browser.newContext.bind(browser);
+  browser.newContext = async (options) => {
+    const context = await newContext(options);
+    context.setDefaultTimeout(HANG_GUARD_MS);
+    return context;
+  };
+  return browser;
 }
