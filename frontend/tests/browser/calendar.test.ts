@@ -1,9 +1,9 @@
 // The month grid in a real browser: a day cell's content is laid out in a box of the cell's own
 // size, which its content cannot grow, so the grid must give every row room for the tallest
 // content of the month shown, and no more than before when no cell holds two badges.
-import { afterAll, beforeAll, describe, expect, test } from 'vitest';
-import type { Browser, Page } from 'playwright-core';
-import { launchChromium, serveDist } from './harness';
+import { describe, expect, test } from 'vitest';
+import type { Page } from 'playwright-core';
+import { useChromium } from './harness';
 
 const CALENDAR = '[role=dialog][aria-label="Cheque Calendar"]';
 
@@ -48,23 +48,13 @@ function gridShape(): GridShape {
   return { rowHeights, overflowing, smallest: Math.min(...cells.map((c) => c.getBoundingClientRect().height)) };
 }
 
-let browser: Browser;
-let server: Awaited<ReturnType<typeof serveDist>>;
-
-beforeAll(async () => {
-  server = await serveDist();
-  browser = await launchChromium();
-});
-afterAll(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const chromium = useChromium();
 
 async function openCalendar(width: number, height: number): Promise<Page> {
-  const context = await browser.newContext({ viewport: { width, height } });
+  const context = await chromium.browser.newContext({ viewport: { width, height } });
   await context.addInitScript((value) => localStorage.setItem('cheque_desktop_records', value), storedRecords());
   const page = await context.newPage();
-  await page.goto(server.url + '/');
+  await page.goto(chromium.url + '/');
   await page.getByRole('button', { name: 'Calendar', exact: true }).click();
   await page.locator(`${CALENDAR} [data-testid=cell-badge]`).first().waitFor();
   return page;

@@ -1,20 +1,17 @@
 // The workspace's pulsing marks (the header's due badge, the due banner's sign) rest while a
 // dialog covers the workspace and pulse again once it closes; a dialog's own marks keep pulsing.
-import { afterAll, beforeAll, expect, test } from 'vitest';
-import type { Browser, Page } from 'playwright-core';
-import { launchChromium, serveDist } from './harness';
+import { beforeAll, expect, test } from 'vitest';
+import type { Page } from 'playwright-core';
+import { useChromium } from './harness';
 
 const REGISTER = '[role=dialog][aria-label="Cheque Register & Saved Cheques"]';
 const CALENDAR = '[role=dialog][aria-label="Cheque Calendar"]';
 
-let browser: Browser;
-let server: Awaited<ReturnType<typeof serveDist>>;
+const chromium = useChromium();
 let page: Page;
 
 beforeAll(async () => {
-  server = await serveDist();
-  browser = await launchChromium();
-  const context = await browser.newContext({ viewport: { width: 1280, height: 860 } });
+  const context = await chromium.browser.newContext({ viewport: { width: 1280, height: 860 } });
   // One saved cheque dated the first of this month: due, and in the month the calendar opens
   // on, so the header, the banner and both dialogs pulse.
   const now = new Date();
@@ -26,12 +23,8 @@ beforeAll(async () => {
   };
   await context.addInitScript((value) => localStorage.setItem('cheque_desktop_records', value), JSON.stringify([due]));
   page = await context.newPage();
-  await page.goto(server.url + '/');
+  await page.goto(chromium.url + '/');
   await page.getByText('1 Due', { exact: true }).waitFor();
-});
-afterAll(async () => {
-  await browser?.close();
-  await server?.close();
 });
 
 /** The animation of every pulsing mark, split into the workspace's and the open dialog's. */

@@ -1,11 +1,11 @@
 // Refused edits of the amount box with real key presses, pastes and input-method commits in
 // Chromium: the text, the caret and the selection stay as they were, so the next key lands where
 // the user put the caret. The same table runs in the desktop window under WebKitGTK.
-import { afterAll, beforeAll, describe, expect, test } from 'vitest';
-import type { Browser, Page } from 'playwright-core';
+import { beforeAll, describe, expect, test } from 'vitest';
+import type { Page } from 'playwright-core';
 import { amountToWords } from '../../src/texts';
 import table from './fixtures/refused-edits.json';
-import { launchChromium, serveDist } from './harness';
+import { useChromium } from './harness';
 
 interface Refused {
   keys?: string;
@@ -31,20 +31,13 @@ interface Case {
 const CASES = (table.cases as Case[]).filter((c) => !c.only || c.only === 'chromium');
 const NAMED_KEYS = new Set(['Backspace', 'Delete', 'Shift+ArrowLeft']);
 
-let browser: Browser;
-let server: Awaited<ReturnType<typeof serveDist>>;
+const chromium = useChromium();
 let page: Page;
 
 beforeAll(async () => {
-  server = await serveDist();
-  browser = await launchChromium();
-  page = await browser.newPage();
-  await page.goto(server.url + '/');
+  page = await chromium.browser.newPage();
+  await page.goto(chromium.url + '/');
   await page.locator('#amount').waitFor();
-});
-afterAll(async () => {
-  await browser?.close();
-  await server?.close();
 });
 
 const boxState = () =>

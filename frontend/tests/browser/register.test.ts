@@ -1,9 +1,9 @@
 // The register over a long list in a real browser: the list draws only the rows near the
 // visible band, yet scrolling reaches every row, the search finds rows far down, and the
 // focus stays on a row while it is scrolled out of sight.
-import { afterAll, beforeAll, beforeEach, describe, expect, test } from 'vitest';
-import type { Browser, BrowserContext, Locator, Page } from 'playwright-core';
-import { launchChromium, serveDist } from './harness';
+import { afterAll, beforeEach, describe, expect, test } from 'vitest';
+import type { BrowserContext, Locator, Page } from 'playwright-core';
+import { useChromium } from './harness';
 
 const COUNT = 400;
 const REGISTER = '[role=dialog][aria-label="Cheque Register & Saved Cheques"]';
@@ -29,28 +29,21 @@ function storedRecords(): string {
   return JSON.stringify(records);
 }
 
-let browser: Browser;
-let server: Awaited<ReturnType<typeof serveDist>>;
+const chromium = useChromium();
 let context: BrowserContext;
 let page: Page;
 let list: Locator;
 
-beforeAll(async () => {
-  server = await serveDist();
-  browser = await launchChromium();
-});
 afterAll(async () => {
   await context?.close();
-  await browser?.close();
-  await server?.close();
 });
 
 beforeEach(async () => {
   await context?.close();
-  context = await browser.newContext({ viewport: { width: 1280, height: 860 } });
+  context = await chromium.browser.newContext({ viewport: { width: 1280, height: 860 } });
   await context.addInitScript((value) => localStorage.setItem('cheque_desktop_records', value), storedRecords());
   page = await context.newPage();
-  await page.goto(server.url + '/');
+  await page.goto(chromium.url + '/');
   await page.getByRole('button', { name: /^Cheques Register/ }).click();
   list = page.locator(`${REGISTER} ul`).locator('..');
   await page.locator(`${REGISTER} [data-testid=register-row]`).first().waitFor();

@@ -6,22 +6,15 @@ import { mkdirSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, test } from 'vitest';
-import type { Browser, Locator, Page } from 'playwright-core';
-import { launchChromium, serveDist } from './harness';
+import type { Locator, Page } from 'playwright-core';
+import { useChromium } from './harness';
 
 const SHOTS = join(tmpdir(), 'vantrel-workspace-shots');
 
-let browser: Browser;
-let server: Awaited<ReturnType<typeof serveDist>>;
+const chromium = useChromium();
 
 beforeAll(async () => {
   mkdirSync(SHOTS, { recursive: true });
-  server = await serveDist();
-  browser = await launchChromium();
-});
-afterAll(async () => {
-  await browser?.close();
-  await server?.close();
 });
 
 async function box(locator: Locator) {
@@ -58,8 +51,8 @@ describe.each([
   let page: Page;
 
   beforeAll(async () => {
-    page = await browser.newPage({ viewport: { width, height } });
-    await page.goto(server.url + '/');
+    page = await chromium.browser.newPage({ viewport: { width, height } });
+    await page.goto(chromium.url + '/');
     await page.getByRole('region', { name: 'Cheque preview' }).waitFor();
     await page.evaluate(() => Promise.all([...document.images].map((img) => img.decode().catch(() => undefined))));
   });
@@ -93,7 +86,7 @@ describe.each([
   });
 
   test('the header keeps every control on one line, with a due badge and a long template name', async () => {
-    const due = await browser.newPage({ viewport: { width, height } });
+    const due = await chromium.browser.newPage({ viewport: { width, height } });
     await due.addInitScript(() => {
       const d = new Date();
       const two = (n: number) => String(n).padStart(2, '0');
@@ -104,7 +97,7 @@ describe.each([
         amountInWords: '', status: 'saved', createdAt: '2026-01-01T00:00:00.000Z',
       }]));
     });
-    await due.goto(server.url + '/');
+    await due.goto(chromium.url + '/');
     const header = due.locator('header');
     await header.getByText('1 Due').waitFor();
     // The template chooser gives way; no label may break onto a second line.
