@@ -86,13 +86,10 @@ export default function App() {
     [run, clock],
   );
   const openPrint = () => on.open('print');
-  const workspaceCovered =
-    state.isSettingsOpen || state.isPrintDialogOpen || state.isRegisterOpen || state.isCalendarOpen ||
-    !!state.templatePendingDelete || !!state.cannotDeleteMessage;
 
   return (
     <div
-      data-workspace-covered={workspaceCovered || undefined}
+      data-workspace-covered={store.isWorkspaceCovered(state) || undefined}
       className="flex h-screen w-full flex-col overflow-hidden bg-[#1e1e24] text-white select-none"
     >
       <AppHeader

@@ -30,6 +30,11 @@ export function closeDialog(state: WorkspaceState, dialog: DialogName): Outcome 
   return { state: { ...state, [FLAG[dialog]]: false }, writes: [] };
 }
 
+/** Whether a dialog or an alert is drawn over the workspace. */
+export function isWorkspaceCovered(state: WorkspaceState): boolean {
+  return Object.values(FLAG).some((flag) => state[flag]) || state.templatePendingDelete !== null || state.cannotDeleteMessage !== null;
+}
+
 export function setIsManualWords(state: WorkspaceState, isManualWords: boolean): Outcome {
   return { state: { ...state, isManualWords }, writes: [] };
 }
