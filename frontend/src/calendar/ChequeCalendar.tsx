@@ -64,8 +64,10 @@ const CELL_BADGE: Record<CellBadgeKind, string> = {
 };
 
 // A cell's content does not size it (see DayCell), so the rows are given the height of the tallest
-// content a cell of this grid holds: the day row, two badges and the total line, at their fixed line
-// heights, make 77 px; with at most one badge, content stays within the cell's 72 px.
+// content a cell of the month can hold: the day row, two badges and the total line, at their fixed
+// line heights, make 77 px; with at most one badge, content stays within the cell's 72 px. Read from
+// the whole month, not from what the filter and the search leave (they only take badges away): the
+// grid keeps its size while the user narrows it, and a change lays out the changed cells alone.
 const ROWS = 'auto-rows-fr';
 const TALL_ROWS = 'auto-rows-[minmax(77px,1fr)]';
 
@@ -113,7 +115,10 @@ export const ChequeCalendar = memo(function ChequeCalendar(props: ChequeCalendar
   );
   const summary = useMemo(() => monthSummary(records, shown, calendarToday), [records, shown, calendarToday]);
   const cells = useMemo(() => monthGrid(shown, calendarToday, selectedDate, byDate), [shown, calendarToday, selectedDate, byDate]);
-  const rows = useMemo(() => (cells.some((c) => cellBadges(c.cheques, calendarToday).length > 1) ? TALL_ROWS : ROWS), [cells, calendarToday]);
+  const rows = useMemo(
+    () => (shownDates.some((d) => cellBadges(allByDate.get(d) ?? NO_RECORDS, calendarToday).length > 1) ? TALL_ROWS : ROWS),
+    [allByDate, shownDates, calendarToday],
+  );
   const dayRecords = useMemo(() => allByDate.get(selectedDate) ?? NO_RECORDS, [allByDate, selectedDate]);
   const dayTotal = useMemo(() => sumAmounts(dayRecords), [dayRecords]);
   const selectedLong = useMemo(() => longDate(selectedDate), [selectedDate]);
@@ -135,7 +140,7 @@ export const ChequeCalendar = memo(function ChequeCalendar(props: ChequeCalendar
       >
         <CalendarHeader totalRegistered={records.length} onOpenRegister={onOpenRegister} onClose={onClose} />
 
-        <div className="flex flex-wrap items-center justify-between gap-3 bg-[#1a1a22] px-5 py-3">
+        <div className="isolate flex flex-wrap items-center justify-between gap-3 bg-[#1a1a22] px-5 py-3">
           <MonthNav shown={shown} onShow={setShown} onToday={goToday} />
           <div className="flex flex-wrap items-center gap-2">
             <div className="relative">
@@ -184,7 +189,8 @@ export const ChequeCalendar = memo(function ChequeCalendar(props: ChequeCalendar
 });
 
 // The header and the summary depend on neither the search nor the filter: memoised, a keystroke
-// or a filter change leaves them as they are.
+// or a filter change leaves them as they are. They, the tool bar and the day panel are each painted
+// as a group of their own (`isolate`), so the engine reuses their drawing when only the grid changed.
 const CalendarHeader = memo(function CalendarHeader({ totalRegistered, onOpenRegister, onClose }: {
   totalRegistered: number;
   onOpenRegister?: () => void;
@@ -196,7 +202,7 @@ const CalendarHeader = memo(function CalendarHeader({ totalRegistered, onOpenReg
       subtitle="Visual timeline for post-dated, due, printed, and cleared cheques."
       count={`${totalRegistered} Total Registered`}
       icon={<CalendarDays className="h-5 w-5" aria-hidden />}
-      className="bg-[#16161c]"
+      className="isolate bg-[#16161c]"
       iconClassName="bg-blue-600"
       countClassName="bg-[#2a2a36]"
       onClose={onClose}
@@ -258,7 +264,7 @@ const StatusFilterGroup = memo(function StatusFilterGroup({ value, onChange }: {
 
 const SummaryCards = memo(function SummaryCards({ summary }: { summary: MonthSummary }) {
   return (
-    <div data-testid="month-summary" className="grid grid-cols-2 gap-3 bg-[#141418] px-5 py-3 sm:grid-cols-4">
+    <div data-testid="month-summary" className="isolate grid grid-cols-2 gap-3 bg-[#141418] px-5 py-3 sm:grid-cols-4">
       <SummaryCard label="Month Total" tone="text-gray-400">
         {formatRupees(summary.totalAmount)} <Pill>{summary.totalCount}</Pill>
       </SummaryCard>

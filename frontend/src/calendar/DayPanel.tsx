@@ -40,7 +40,7 @@ export const DayPanel = memo(function DayPanel(props: DayPanelProps) {
   const { selectedDate, records, today, onCreateForDate, onDirectPrint } = props;
   const create = onCreateForDate && (() => onCreateForDate(selectedDate));
   return (
-    <aside className="flex flex-col gap-4 bg-[#16161c] p-4 lg:w-1/3">
+    <aside className="isolate flex flex-col gap-4 bg-[#16161c] p-4 lg:w-1/3">
       <div className="flex items-start justify-between gap-2">
         <div>
           <div className="text-[10px] font-bold uppercase tracking-widest text-gray-500">Selected Date</div>

@@ -1,6 +1,7 @@
 // The month grid in a real browser: a day cell's content is laid out in a box of the cell's own
 // size, which its content cannot grow, so the grid must give every row room for the tallest
-// content of the month shown, and no more than before when no cell holds two badges.
+// content the month shown can hold, keep it while a filter narrows the month, and take no more
+// than before in a month where no cell holds two badges.
 import { describe, expect, test } from 'vitest';
 import type { Page } from 'playwright-core';
 import { useChromium } from './harness';
@@ -79,17 +80,20 @@ describe('the month grid', () => {
       expect(all.rowHeights).toHaveLength(1);
       if (twoBadgeRow) expect(all.rowHeights[0]).toBe(twoBadgeRow);
 
-      // With one badge at most, the rows shrink to what a cell and the grid need at least, as the
-      // content alone would make them.
+      // A filter that leaves one badge at most keeps the grid as it is.
       await showFilter(page, 'Printed', 2);
-      const printed = await page.evaluate(gridShape);
-      expect(printed.overflowing).toEqual([]);
-      expect(printed.rowHeights).toHaveLength(1);
-      if (twoBadgeRow) expect(printed.rowHeights[0]).toBeLessThan(twoBadgeRow);
-      expect(printed.smallest).toBeGreaterThanOrEqual(72);
-
+      expect(await page.evaluate(gridShape)).toEqual(all);
       await showFilter(page, 'All', 3);
       expect(await page.evaluate(gridShape)).toEqual(all);
+
+      // A month whose cells hold one badge at most: the rows take what a cell and the grid need at
+      // least, as the content alone would make them.
+      await page.locator(`${CALENDAR} button[aria-label="Next Month"]`).click();
+      await page.waitForFunction(() => document.querySelectorAll('[role=dialog] [data-testid=cell-badge]').length === 0);
+      const next = await page.evaluate(gridShape);
+      expect(next.rowHeights).toHaveLength(1);
+      if (twoBadgeRow) expect(next.rowHeights[0]).toBeLessThan(twoBadgeRow);
+      expect(next.smallest).toBeGreaterThanOrEqual(72);
     } finally {
       await page.context().close();
     }
