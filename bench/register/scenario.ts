@@ -104,9 +104,14 @@ async function searchKeystrokes(page: PageDriver, dialog: string): Promise<numbe
   return times;
 }
 
+/** Goes round the filters (ending on All) this many times: a median of a few clicks is mostly noise. */
+const FILTER_ROUNDS = 3;
+
 async function filterChanges(page: PageDriver, group: string, labels: RegExp[]): Promise<number[]> {
   const times: number[] = [];
-  for (const label of labels) times.push(await timed(page, () => page.click(`${group} button`, label)));
+  for (let round = 0; round < FILTER_ROUNDS; round++) {
+    for (const label of labels) times.push(await timed(page, () => page.click(`${group} button`, label)));
+  }
   return times;
 }
 
