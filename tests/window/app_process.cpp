@@ -10,6 +10,8 @@
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <system_error>
+#include <thread>
 #include <thread>
 
 extern char** environ;
@@ -98,5 +100,12 @@ std::optional<std::string> AppProcess::wait_output(const std::string& marker, in
 
 std::string AppProcess::out() const { return slurp(out_); }
 std::string AppProcess::err() const { return slurp(err_); }
+
+void remove_app_folder(const std::filesystem::path& folder) {
+  std::error_code ec;
+  for (int i = 0; i < 50 && (std::filesystem::remove_all(folder, ec), std::filesystem::exists(folder)); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+}
 
 }  // namespace vantrel::testing

@@ -32,4 +32,9 @@ class AppProcess {
   std::optional<int> status_;
 };
 
+// Removes a folder the application worked in. WebKit's helper processes outlive the application
+// by a moment and may still be writing their caches or closing their stores (a journal vanishes
+// while the folder is walked): tries again until the folder is gone, for a few seconds at most.
+void remove_app_folder(const std::filesystem::path& folder);
+
 }  // namespace vantrel::testing

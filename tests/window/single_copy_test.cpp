@@ -92,7 +92,7 @@ TEST_F(SingleCopyTest, ASecondStartHandsOverToTheRunningCopyAndEndsWithZero) {
   X11 x;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    fs::remove_all(work_ / "data");
+    remove_app_folder(work_ / "data");
     fs::remove(work_ / "runtime" / "bus");  // the previous case's socket, should its daemon leave it
     std::unique_ptr<SessionBus> bus;
     Env e = env();

@@ -3,14 +3,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
-#include <thread>
 
 #include <gtest/gtest.h>
+
+#include "app_process.h"
 
 namespace vantrel::testing {
 
@@ -26,14 +26,7 @@ class WindowTest : public ::testing::Test {
     std::filesystem::create_directory(work_ / "runtime");
     chmod((work_ / "runtime").c_str(), 0700);
   }
-  void TearDown() override {
-    // WebKit's helper processes outlive the application by a moment and may still be writing
-    // their caches: try again briefly rather than fail on a folder that is not empty yet.
-    std::error_code ec;
-    for (int i = 0; i < 50 && (std::filesystem::remove_all(work_, ec), std::filesystem::exists(work_)); ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-  }
+  void TearDown() override { remove_app_folder(work_); }
 
   // A user of this test's own, with its data under `data` and no session bus: the runtime folder
   // holds no bus socket, and the address is cleared, so no copy meets the desktop's own bus.

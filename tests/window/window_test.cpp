@@ -142,7 +142,7 @@ TEST_F(WindowTest, FatalStartsEndWith101AndOneLineAndNoWindow) {
   X11 x;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    fs::remove_all(work_ / "data");
+    remove_app_folder(work_ / "data");
     c.prepare(work_ / "data");
     auto e = env();
     for (const auto& [k, v] : c.env) e[k] = v;

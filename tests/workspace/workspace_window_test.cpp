@@ -98,7 +98,7 @@ TEST(WorkspaceWindowTest, TemplateCreatedInTheWindowSurvivesARestart) {
     x.request_close(windows[0].id);
     ASSERT_EQ(app.wait_exit(), 0) << app.err();
   }
-  fs::remove_all(work);
+  remove_app_folder(work);
 }
 
 }  // namespace
