@@ -12,7 +12,6 @@
 #include <stdexcept>
 #include <system_error>
 #include <thread>
-#include <thread>
 
 extern char** environ;
 
