@@ -92,45 +92,47 @@ export default function App() {
       data-workspace-covered={store.isWorkspaceCovered(state) || undefined}
       className="flex h-screen w-full flex-col overflow-hidden bg-[#1e1e24] text-white select-none"
     >
-      <AppHeader
-        templates={templates}
-        activeTemplate={activeTemplate}
-        onSelectTemplate={on.selectTemplate}
-        onOpenSettings={() => on.open('settings')}
-        onPrintClick={openPrint}
-        canPrint={canPrint}
-        onOpenRecords={() => on.open('register')}
-        onOpenCalendar={() => on.open('calendar')}
-        dueCount={dueCount}
-        totalSavedCount={totalSavedCount}
-      />
-      <DueBanner dueCount={dueCount} onOpenRegister={() => on.open('register')} />
+      <div data-workspace="" className="flex min-h-0 flex-1 flex-col">
+        <AppHeader
+          templates={templates}
+          activeTemplate={activeTemplate}
+          onSelectTemplate={on.selectTemplate}
+          onOpenSettings={() => on.open('settings')}
+          onPrintClick={openPrint}
+          canPrint={canPrint}
+          onOpenRecords={() => on.open('register')}
+          onOpenCalendar={() => on.open('calendar')}
+          dueCount={dueCount}
+          totalSavedCount={totalSavedCount}
+        />
+        <DueBanner dueCount={dueCount} onOpenRegister={() => on.open('register')} />
 
-      <main className="grid min-h-0 flex-1 grid-cols-12 overflow-hidden">
-        <section aria-label="Cheque editor" className="col-span-12 h-full overflow-y-auto border-r border-[#383844] bg-[#24242c] p-4 lg:col-span-5">
-          <ChequeForm
-            data={chequeData}
-            onChange={on.setChequeData}
-            numberingScale={calibration.numberingScale}
-            skipPreprintedYear={calibration.skipPreprintedYear ?? true}
-            onToggleSkipYear={(skipPreprintedYear) => on.setCalibration({ ...calibration, skipPreprintedYear })}
-            isManualWords={state.isManualWords}
-            setIsManualWords={on.setIsManualWords}
-            savedPayees={state.savedPayees}
-            onDeleteSavedPayee={on.deleteSavedPayee}
-            onSaveCheque={on.saveCheque}
-            onResetForm={on.resetForm}
-          />
-        </section>
-        <section aria-label="Cheque preview" className="col-span-12 flex h-full flex-col overflow-y-auto bg-[#1a1a20] p-6 lg:col-span-7">
-          <div className="flex flex-1 items-center justify-center">
-            <div className="w-full max-w-[672px]">
-              <ChequePreview data={chequeData} template={activeTemplate} {...mainScreenPreviewOptions(calibration, activeTemplate)} />
+        <main className="grid min-h-0 flex-1 grid-cols-12 overflow-hidden">
+          <section aria-label="Cheque editor" className="col-span-12 h-full overflow-y-auto border-r border-[#383844] bg-[#24242c] p-4 lg:col-span-5">
+            <ChequeForm
+              data={chequeData}
+              onChange={on.setChequeData}
+              numberingScale={calibration.numberingScale}
+              skipPreprintedYear={calibration.skipPreprintedYear ?? true}
+              onToggleSkipYear={(skipPreprintedYear) => on.setCalibration({ ...calibration, skipPreprintedYear })}
+              isManualWords={state.isManualWords}
+              setIsManualWords={on.setIsManualWords}
+              savedPayees={state.savedPayees}
+              onDeleteSavedPayee={on.deleteSavedPayee}
+              onSaveCheque={on.saveCheque}
+              onResetForm={on.resetForm}
+            />
+          </section>
+          <section aria-label="Cheque preview" className="col-span-12 flex h-full flex-col overflow-y-auto bg-[#1a1a20] p-6 lg:col-span-7">
+            <div className="flex flex-1 items-center justify-center">
+              <div className="w-full max-w-[672px]">
+                <ChequePreview data={chequeData} template={activeTemplate} {...mainScreenPreviewOptions(calibration, activeTemplate)} />
+              </div>
             </div>
-          </div>
-          <PreviewBar template={activeTemplate} canPrint={canPrint} onPrint={openPrint} />
-        </section>
-      </main>
+            <PreviewBar template={activeTemplate} canPrint={canPrint} onPrint={openPrint} />
+          </section>
+        </main>
+      </div>
 
       <TemplateSettingsDialog
         isOpen={state.isSettingsOpen}

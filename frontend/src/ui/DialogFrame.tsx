@@ -1,7 +1,9 @@
 // The full-window frame every dialog and alert of the workspace is drawn in: the workspace behind
 // it darkened, and the dialog's own panel centred on top. Panels, sizes and colours stay with each
-// dialog; only the frame lives here.
-import type { ReactNode } from 'react';
+// dialog; only the frame lives here. A dialog's panel is opaque: the workspace beneath its inside
+// is left out of the drawing (workspaceHole.ts).
+import { useLayoutEffect, useRef, type ReactNode } from 'react';
+import { clipWorkspaceBeneath } from './workspaceHole';
 
 /** dialog: the four workspace dialogs; nested: a dialog inside another's frame; alert: above all. */
 export type DialogLayer = 'dialog' | 'nested' | 'alert';
@@ -19,8 +21,13 @@ const SHADE: Record<Shade, string> = { 70: 'bg-black/70', 80: 'bg-black/80' };
 // itself instead cost the web view a full blur at every large redraw of a dialog (opening it, a
 // filter change). Under a panel that covers most of the window, 70-80 % black shows the same.
 export function DialogFrame({ layer = 'dialog', shade = 80, children }: { layer?: DialogLayer; shade?: Shade; children: ReactNode }) {
+  const frame = useRef<HTMLDivElement>(null);
+  useLayoutEffect(() => {
+    const panel = frame.current?.firstElementChild;
+    return layer === 'dialog' && panel instanceof HTMLElement ? clipWorkspaceBeneath(panel) : undefined;
+  }, [layer]);
   return (
-    <div data-dialog-frame={layer} className={`fixed inset-0 flex items-center justify-center p-4 ${LAYER[layer]} ${SHADE[shade]}`}>
+    <div ref={frame} data-dialog-frame={layer} className={`fixed inset-0 flex items-center justify-center p-4 ${LAYER[layer]} ${SHADE[shade]}`}>
       {children}
     </div>
   );
