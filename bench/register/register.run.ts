@@ -7,7 +7,7 @@ import type { Browser, Page } from 'playwright-core';
 import { DIST_DIR, launchChromium, serveDist } from '../../frontend/tests/browser/harness';
 import { notBuilt, publish } from '../lib/report.mjs';
 import { makeRecords } from './records';
-import { COUNT, firstDrawing, measure, report, TITLE, type Measures, type PageDriver } from './scenario';
+import { COUNT, firstDrawing, measure, PASSES, pooled, report, TITLE, type Measures, type PageDriver } from './scenario';
 
 // Ten thousand full rows can keep the plain page busy for many seconds at a time.
 const PATIENCE_MS = 180_000;
@@ -53,14 +53,18 @@ test('register and calendar against a plain list', async () => {
   try {
     // One load of each, not counted: it warms the browser and the served files.
     for (const url of [app.url, plain.url]) await inContext(browser, url, stored, (page) => page.evaluate(firstDrawing));
-    const s: Measures = await inContext(browser, app.url, stored, (page) => measure(driver(page)));
-    const b: Measures = await inContext(browser, plain.url, stored, (page) => measure(driver(page)));
+    const [subject, baseline]: Measures[][] = [[], []];
+    for (let pass = 0; pass < PASSES; pass++) {
+      subject.push(await inContext(browser, app.url, stored, (page) => measure(driver(page))));
+      baseline.push(await inContext(browser, plain.url, stored, (page) => measure(driver(page))));
+    }
     const note =
       `Subject: the built page (\`frontend/dist\`) with ${COUNT} records stored under \`cheque_desktop_records\` ` +
       `before it loads. Baseline: a plain DOM page (\`bench/register/plain\`) with the same records, redrawing its ` +
       `list or month grid on each change. Headless Debian chromium, 1280 x 860; times from the input event ` +
-      `to the next painted frame, measured in the page.`;
-    publish('register', report('chromium', note, s, b));
+      `to the next painted frame, measured in the page; ${PASSES} passes of each page in turn, in fresh contexts, ` +
+      `pooled (a single time: the median of the passes).`;
+    publish('register', report('chromium', note, pooled(subject), pooled(baseline)));
   } finally {
     await browser.close();
     await app.close();

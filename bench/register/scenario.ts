@@ -162,6 +162,29 @@ export async function measure(page: PageDriver): Promise<Measures> {
   return { load, openRegister, registerSearch, registerFilter, exportCsv, openCalendar, calendarSearch, calendarFilter };
 }
 
+/**
+ * Each page is measured this many times, the two pages in turn (subject, baseline, subject, ...):
+ * one pass of each gave the plain page's calendar filter change 16.5, 29 and 39.5 ms in the web
+ * view in three runs of the same build, the drift of the whole process between passes.
+ */
+export const PASSES = 2;
+
+/** The passes of one page as one: every interaction's times together, each single time a median. */
+export function pooled(passes: Measures[]): Measures {
+  const all = (key: keyof Measures) => passes.flatMap((p) => p[key] as number[]);
+  const one = (key: keyof Measures) => median(passes.map((p) => p[key] as number));
+  return {
+    load: one('load'),
+    openRegister: one('openRegister'),
+    registerSearch: all('registerSearch'),
+    registerFilter: all('registerFilter'),
+    exportCsv: all('exportCsv'),
+    openCalendar: one('openCalendar'),
+    calendarSearch: all('calendarSearch'),
+    calendarFilter: all('calendarFilter'),
+  };
+}
+
 const worst = (v: number[]) => Math.max(...v);
 // Aims on the subject's own time and on its ratio to the plain page in the same run.
 const atMost = (s: number, b: number, times: number, ms?: number) => {
@@ -189,7 +212,7 @@ export function report(engine: string, note: string, s: Measures, b: Measures): 
       row('search keystroke, worst', worst(s.registerSearch), worst(b.registerSearch)),
       row(`filter change, median of ${s.registerFilter.length}`, rf, rfb, atMost(rf, rfb, 1, 50)),
       row('filter change, worst', worst(s.registerFilter), worst(b.registerFilter)),
-      row('CSV export, median of 3', csv, csvb, atMost(csv, csvb, 1.5)),
+      row(`CSV export, median of ${s.exportCsv.length}`, csv, csvb, atMost(csv, csvb, 1.5)),
     ]) +
     '\n' +
     table(`${TITLE}: the calendar, ${engine}`, 'As above, in the month calendar (the current month).', [

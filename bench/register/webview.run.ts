@@ -12,7 +12,7 @@ import { launch, makeUser } from '../../tests/e2e/fixture.mjs';
 import { waitFor } from '../../tests/e2e/webdriver.mjs';
 import { notBuilt, publish } from '../lib/report.mjs';
 import { makeRecords } from './records';
-import { COUNT, firstDrawing, measure, report, TITLE, type Measures, type PageDriver } from './scenario';
+import { COUNT, firstDrawing, measure, PASSES, pooled, report, TITLE, type Measures, type PageDriver } from './scenario';
 
 const PATIENCE_MS = 180_000;
 const PAGE = 'vantrel://localhost/';
@@ -96,20 +96,23 @@ test('register and calendar against a plain list, in the web view', async () => 
     // One load of each, not counted, as in the browser's run.
     await open(s, PAGE);
     await page.evaluate(firstDrawing);
-    await open(s, PAGE);
-    const subject: Measures = await measure(page);
     await openPlain(s, plainDocument());
     await page.evaluate(firstDrawing);
-    await openPlain(s, plainDocument());
-    const baseline: Measures = await measure(page);
+    const [subject, baseline]: Measures[][] = [[], []];
+    for (let pass = 0; pass < PASSES; pass++) {
+      await open(s, PAGE);
+      subject.push(await measure(page));
+      await openPlain(s, plainDocument());
+      baseline.push(await measure(page));
+    }
     const webkit = await s.execute('return navigator.userAgent;');
     const note =
       `Subject: the application's page in its own window (test-hooks build, WebKitGTK, compositing on the CPU), ` +
       `${COUNT} records stored under \`cheque_desktop_records\` before it loads. Baseline: the plain DOM page ` +
       `(\`bench/register/plain\`) opened in the same view as a page of the application's origin. Driven through ` +
       `WebKitWebDriver under Xvfb, 1280 x 860; times from the input event to the next painted frame, measured in ` +
-      `the page. ${webkit}`;
-    publish('webview', report('WebKitGTK web view', note, subject, baseline));
+      `the page; ${PASSES} passes of each page in turn, pooled (a single time: the median of the passes). ${webkit}`;
+    publish('webview', report('WebKitGTK web view', note, pooled(subject), pooled(baseline)));
   } finally {
     await app.stop();
     rmSync(root, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
