@@ -225,8 +225,13 @@ export async function withApp(opts, user, label, body) {
         // the screenshot is only a help
       }
     }
-    e.message += `\n--- application output (${label})\n${app.log()}`;
-    throw e;
+    const output = `\n--- application output (${label})\n${app.log()}`;
+    // Some errors (a timed-out request's DOMException) keep their message read-only.
+    if (e instanceof Error && Object.getOwnPropertyDescriptor(e, 'message')?.writable) {
+      e.message += output;
+      throw e;
+    }
+    throw new Error(`${e?.name ?? 'Error'}: ${e?.message ?? e}${output}`, { cause: e });
   } finally {
     await app.stop();
   }

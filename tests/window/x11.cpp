@@ -123,6 +123,23 @@ unsigned long X11::pixel_at(int x, int y) {
   return pixel;
 }
 
+std::vector<unsigned char> X11::rgb(int x, int y, int width, int height) {
+  XImage* image = XGetImage(display_, DefaultRootWindow(display_), x, y, width, height, AllPlanes, ZPixmap);
+  if (!image) return {};
+  std::vector<unsigned char> out;
+  out.reserve(static_cast<std::size_t>(width) * height * 3);
+  for (int row = 0; row < height; ++row) {
+    for (int col = 0; col < width; ++col) {
+      const unsigned long pixel = XGetPixel(image, col, row);
+      out.push_back(static_cast<unsigned char>(pixel >> 16));
+      out.push_back(static_cast<unsigned char>(pixel >> 8));
+      out.push_back(static_cast<unsigned char>(pixel));
+    }
+  }
+  XDestroyImage(image);
+  return out;
+}
+
 void X11::watch_maps() {
   XSelectInput(display_, DefaultRootWindow(display_), SubstructureNotifyMask);
   XSync(display_, True);  // drop what came before

@@ -31,6 +31,9 @@ class X11 {
 
   // The colour on the screen at (x, y) of the root window, as 0xRRGGBB.
   unsigned long pixel_at(int x, int y);
+  // What the screen shows in a rectangle of the root window, row by row, 3 bytes (R, G, B) a
+  // pixel; empty when it cannot be read.
+  std::vector<unsigned char> rgb(int x, int y, int width, int height);
 
   // Counts top-level windows mapped since the last call (select_map_events starts counting).
   void watch_maps();
