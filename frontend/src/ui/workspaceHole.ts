@@ -1,6 +1,6 @@
 // Beneath an open dialog's panel the workspace cannot show: the panel is opaque. The desktop's web
-// view (one surface, no layers) paints it all the same under every change inside the panel, a
-// third of a filter change's time in the calendar. While a dialog is open the workspace is clipped
+// view (one surface, no layers) paints it all the same under every large change inside the panel
+// (about 5 of a calendar filter change's 39 ms). While a dialog is open the workspace is clipped
 // to leave out the inside of its panel (inside the rounded corners), so such a redraw skips it;
 // what shows around the panel stays as it was.
 
