@@ -116,11 +116,8 @@ void X11::request_close(Window w) {
 }
 
 unsigned long X11::pixel_at(int x, int y) {
-  XImage* image = XGetImage(display_, DefaultRootWindow(display_), x, y, 1, 1, AllPlanes, ZPixmap);
-  if (!image) return 0;
-  const unsigned long pixel = XGetPixel(image, 0, 0) & 0xFFFFFF;  // a 24-bit TrueColor screen
-  XDestroyImage(image);
-  return pixel;
+  const auto p = rgb(x, y, 1, 1);
+  return p.empty() ? 0 : (static_cast<unsigned long>(p[0]) << 16) | (p[1] << 8) | p[2];
 }
 
 std::vector<unsigned char> X11::rgb(int x, int y, int width, int height) {
@@ -130,7 +127,7 @@ std::vector<unsigned char> X11::rgb(int x, int y, int width, int height) {
   out.reserve(static_cast<std::size_t>(width) * height * 3);
   for (int row = 0; row < height; ++row) {
     for (int col = 0; col < width; ++col) {
-      const unsigned long pixel = XGetPixel(image, col, row);
+      const unsigned long pixel = XGetPixel(image, col, row);  // a 24-bit TrueColor screen
       out.push_back(static_cast<unsigned char>(pixel >> 16));
       out.push_back(static_cast<unsigned char>(pixel >> 8));
       out.push_back(static_cast<unsigned char>(pixel));
