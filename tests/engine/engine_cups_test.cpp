@@ -124,6 +124,75 @@ TEST_F(EngineCups, CarriesTheDestinationsOptionsButKeepsThePageAsComposed) {
   }
 }
 
+// The tray a driver is told to feed from, read from its job header ("@PJL SET TRAY = BYPASS").
+std::string pjl_tray(const std::string& printed) {
+  std::ifstream in(printed, std::ios::binary);
+  std::string line;
+  while (std::getline(in, line) && !line.starts_with("%PDF")) {
+    const std::string key = "@PJL SET TRAY = ";
+    if (line.starts_with(key)) return line.substr(key.size(), line.find_last_not_of("\r") + 1 - key.size());
+  }
+  return "";
+}
+
+// A cheque leaf is usually fed by hand: the tray an office keeps in an instance or in its own
+// defaults reaches the printer's driver as `lp -d` takes it there, with the page still on A4 at 100 %.
+TEST_F(EngineCups, FeedsFromTheTrayTheDestinationKeeps) {
+  const std::string q = "vantrel_trays";  // a driver whose job header names the tray
+  const std::string out = queue_output(q);
+  fs::create_directories(out);
+  ASSERT_EQ(run_program({"lpadmin", "-p", q, "-E", "-v", "file://" + out + "/job.pdf", "-P",
+                         "/usr/share/ppd/cupsfilters/Ricoh-PDF_Printer-PDF.ppd"})
+                .exit_code,
+            0);
+  struct Case {
+    const char* label;
+    std::string lpoptions;
+    std::string destination;  // empty: the default destination
+    const char* tray;
+  };
+  const Case table[] = {
+      {"the queue's own tray", "", q, "ALL"},
+      {"an instance on the bypass tray", "Dest " + q + "/bypass InputSlot=MultiTray\n", q + "/bypass", "BYPASS"},
+      {"the user's default destination and tray", "Default " + q + " InputSlot=2Tray\n", "", "Tray2"},
+      {"a tray beside other media", "Dest " + q + "/letter InputSlot=MultiTray media=Letter PageSize=Letter\n",
+       q + "/letter", "BYPASS"},
+      // The old form naming the tray inside the media list: lp leaves it to the queue as well.
+      {"a tray inside the media list", "Dest " + q + "/old media=A4,MultiTray\n", q + "/old", "ALL"},
+  };
+  for (const auto& c : table) {
+    SCOPED_TRACE(c.label);
+    const std::string home = dir_ + "/trays-" + std::to_string(&c - table);
+    fs::create_directories(home + "/.cups");
+    std::ofstream(home + "/.cups/lpoptions") << c.lpoptions;
+    const std::string input = fixture("cheque.pdf", 210, 297);
+    const auto printed = [&](std::vector<std::string> argv) {
+      clear_printed_files(q);
+      const auto run = run_program(argv, {"HOME=" + home});
+      EXPECT_EQ(run.exit_code, 0) << run.output;
+      EXPECT_TRUE(wait_for_idle_server());
+      const auto files = printed_files(q);
+      return files.size() == 1 ? files[0] : std::string();
+    };
+
+    std::vector<std::string> lp = {"lp"};
+    if (!c.destination.empty()) lp.insert(lp.end(), {"-d", c.destination});
+    lp.push_back(input);
+    const std::string by_lp = printed(lp);
+    ASSERT_FALSE(by_lp.empty());
+    EXPECT_EQ(pjl_tray(by_lp), c.tray) << "as lp -d";
+
+    std::vector<std::string> engine = {VANTREL_ENGINE_PATH};
+    if (c.destination.empty()) engine.push_back("-print-to-default");
+    else engine.insert(engine.end(), {"-print-to", c.destination});
+    engine.insert(engine.end(), {"-silent", "-print-settings", kA4, input});
+    const std::string by_engine = printed(engine);
+    ASSERT_FALSE(by_engine.empty());
+    EXPECT_EQ(pjl_tray(by_engine), c.tray);
+    expect_printed_unscaled(input, by_engine, 210, 297);
+  }
+}
+
 TEST_F(EngineCups, FailsWithoutPrintingWhatCannotBePrinted) {
   const std::string good = fixture("good.pdf", 210, 297);
   const std::string text = dir_ + "/notes.pdf";
