@@ -116,6 +116,8 @@ export function userEnv(user) {
     GDK_BACKEND: 'x11',
     CUPS_SERVER: process.env.CUPS_SERVER ?? path.join(user.root, 'no-cups.sock'),
     NO_AT_BRIDGE: '1',
+    // GTK's own input method, whatever the machine has set up.
+    GTK_IM_MODULE: 'gtk-im-context-simple',
   };
 }
 

@@ -1,13 +1,14 @@
-// Refused edits of the amount box in the desktop window (WebKitGTK), with real key presses and a
-// real paste: the text, the caret and the selection stay as they were, so the next key lands
-// where the user put the caret. The table is the one the Chromium tests run.
+// Refused edits of the amount box in the desktop window (WebKitGTK), with real key presses, a
+// real paste and compositions of GTK's own input method: the text, the caret and the selection
+// stay as they were, so the next key lands where the user put the caret. The table is the one the
+// Chromium tests run.
 import fs from 'node:fs';
 import path from 'node:path';
 import { equal, makeUser, options, removeWhenIdle, story, withApp } from './fixture.mjs';
 
 const KEY = {
   Home: '\uE011', ArrowLeft: '\uE012', ArrowRight: '\uE014', Shift: '\uE008', Control: '\uE009',
-  Backspace: '\uE003', Delete: '\uE017',
+  Backspace: '\uE003', Delete: '\uE017', Enter: '\uE007',
 };
 
 const opts = options();
@@ -38,10 +39,20 @@ function boxState(s) {
     return { text: el.value, start: el.selectionStart, end: el.selectionEnd, direction: el.selectionDirection };`);
 }
 
+/** One composition of GTK's own input method per character: Ctrl+Shift+U, its code in hex, Enter. */
+function composed(text) {
+  return [...text].flatMap((ch) => [
+    down(KEY.Control), down(KEY.Shift), ...press('u'), up(KEY.Shift), up(KEY.Control),
+    ...keysOf(ch.codePointAt(0).toString(16)), ...press(KEY.Enter),
+  ]);
+}
+
 function refusedKeys(r) {
   if (r.keys !== undefined) return keysOf(r.keys);
   if (r.paste !== undefined) return chord(KEY.Control, 'v');
   if (r.held !== undefined) return [...Array(r.repeats + 1).fill(down(r.held)), up(r.held)];
+  // A character the keyboard has no key for: the input method puts it in without composing.
+  if (r.commit !== undefined || r.insert !== undefined) return [...composed(r.commit ?? ''), ...keysOf(r.insert ?? '')];
   throw new Error(`no way to make ${JSON.stringify(r)} here`);
 }
 

@@ -8,6 +8,7 @@ describe('textAfterEdit', () => {
     ['a paste over everything', { text: '1500', start: 0, end: 4 }, 'insertFromPaste', '12.50', '12.50'],
     ['a pasted line with its line end', { text: '', start: 0, end: 0 }, 'insertFromPaste', '250\r\n', '250'],
     ['a drop at the caret', { text: '15', start: 2, end: 2 }, 'insertFromDrop', '00', '1500'],
+    ['an input method\'s commit made after its composition ended', { text: '1500', start: 1, end: 1 }, 'insertFromComposition', 'ｗ', '1ｗ500'],
     ['a spelling replacement', { text: 'ab', start: 0, end: 2 }, 'insertReplacementText', 'x', 'x'],
     ['a deletion of a selection', { text: '12.50', start: 2, end: 4 }, 'deleteContentBackward', null, '120'],
     ['a cut', { text: '12.50', start: 0, end: 3 }, 'deleteByCut', null, '50'],

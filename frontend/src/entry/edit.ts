@@ -8,7 +8,8 @@ export interface BoxState {
   end: number;
 }
 
-const INSERTS = new Set(['insertText', 'insertFromPaste', 'insertFromDrop', 'insertReplacementText', 'insertFromYank']);
+// insertFromComposition: the commit of an input method that WebKit makes after the composition ended.
+const INSERTS = new Set(['insertText', 'insertFromPaste', 'insertFromDrop', 'insertReplacementText', 'insertFromYank', 'insertFromComposition']);
 
 /**
  * Line breaks inserted into a one-line box: trailing ones are dropped, the others become

@@ -2,7 +2,10 @@
 // caret and the selection exactly as they were: the edit is cancelled before it happens when its
 // result can be told (keys, pastes, drops, commits), and otherwise undone at once, before the
 // page is drawn again, with the selection put back where it was. Compositions (input methods)
-// run unchecked until they end; the committed text is then checked like any other edit.
+// run unchecked until they end; the committed text is then checked like any other edit. WebKit
+// takes a selection away before the composition starts (deleteByComposition), ends the
+// composition empty and then inserts what it commits (insertFromComposition): a refused commit
+// puts the box back as it was before the composition.
 import { useEffect, useRef, useState, type ChangeEvent, type RefObject } from 'react';
 import { textAfterEdit, textsAfterDrop, type BoxState } from './edit';
 
@@ -52,6 +55,8 @@ export function useGuardedEntry(text: string, accepts: (text: string) => boolean
   const restorePoint = useRef<Mark | null>(null);
   const held = useRef(false);
   const composing = useRef(false);
+  // A composition ended empty; its commit may still come as the next edit.
+  const awaitingCommit = useRef(false);
 
   const release = () => {
     held.current = false;
@@ -84,14 +89,22 @@ export function useGuardedEntry(text: string, accepts: (text: string) => boolean
       }
       hold();
     };
-    const onUserAction = () => {
-      if (!composing.current) release();
+    const endWait = () => {
+      if (awaitingCommit.current) release();
+      awaitingCommit.current = false;
+    };
+    // A key an input method takes (key code 229) belongs to its composition.
+    const onUserAction = (event: Event) => {
+      if (composing.current || (event as KeyboardEvent).keyCode === 229) return;
+      endWait();
+      release();
     };
     const onCompositionStart = () => {
+      endWait();
+      if (!composing.current) hold();
       composing.current = true;
-      hold();
     };
-    const onCompositionEnd = () => {
+    const onCompositionEnd = (event: CompositionEvent) => {
       composing.current = false;
       setComposed(null);
       const { text: shown, accepts: rule, onEntry: enter } = latest.current;
@@ -99,11 +112,21 @@ export function useGuardedEntry(text: string, accepts: (text: string) => boolean
         if (rule(box.value)) enter(box.value);
         else refuse(box);
       }
-      // The commit is the composition's last edit; what follows takes its own point.
-      release();
+      // The commit is the composition's last edit; what follows takes its own point. One that
+      // ended empty may have its commit still to come: the point waits for it.
+      awaitingCommit.current = event.data === '' && held.current;
+      if (!awaitingCommit.current) release();
     };
     const onBeforeInput = (event: InputEvent) => {
-      if (composing.current || event.isComposing) return;
+      if (event.inputType === 'deleteByComposition') {
+        if (!composing.current) hold();
+        composing.current = true;
+        return;
+      }
+      const commit = awaitingCommit.current && event.inputType === 'insertFromComposition';
+      if (!commit) endWait();
+      awaitingCommit.current = false;
+      if (composing.current || (event.isComposing && !commit)) return;
       if (!held.current) restorePoint.current = markOf(box);
       const next = textAfterEdit(markOf(box), event.inputType, insertedText(event));
       if (next !== undefined && !latest.current.accepts(next)) {
@@ -117,7 +140,7 @@ export function useGuardedEntry(text: string, accepts: (text: string) => boolean
       ['mousedown', onUserAction],
       ['drop', onDrop as EventListener],
       ['compositionstart', onCompositionStart],
-      ['compositionend', onCompositionEnd],
+      ['compositionend', onCompositionEnd as EventListener],
       ['beforeinput', onBeforeInput as EventListener],
     ];
     for (const [type, listener] of listeners) box.addEventListener(type, listener);
