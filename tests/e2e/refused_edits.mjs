@@ -1,10 +1,12 @@
 // Refused edits of the amount box in the desktop window (WebKitGTK), with real key presses, a
-// real paste and compositions of GTK's own input method: the text, the caret and the selection
-// stay as they were, so the next key lands where the user put the caret. The table is the one the
-// Chromium tests run.
+// real paste, a real drag of the pointer and compositions of GTK's own input method: the text, the
+// caret and the selection stay as they were, so the next key lands where the user put the caret.
+// The table is the one the Chromium tests run.
+import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
-import { equal, makeUser, options, removeWhenIdle, story, withApp } from './fixture.mjs';
+import { TITLE, equal, makeUser, options, removeWhenIdle, story, withApp } from './fixture.mjs';
+import { waitFor } from './webdriver.mjs';
 
 const KEY = {
   Home: '\uE011', ArrowLeft: '\uE012', ArrowRight: '\uE014', Shift: '\uE008', Control: '\uE009',
@@ -47,6 +49,39 @@ function composed(text) {
   ]);
 }
 
+const xdotool = (...args) => execFileSync('xdotool', args, { encoding: 'utf8' }).trim();
+
+/** Types `text` into the cheque number box and selects it there, ready to be dragged. */
+async function selectInNumberBox(s, text) {
+  await (await s.find('#cheque-number')).click();
+  await perform(s, [...chord(KEY.Control, 'a'), ...press(KEY.Backspace), ...keysOf(text), ...chord(KEY.Control, 'a')]);
+}
+
+/**
+ * Drags the text selected in the cheque number box into the middle of the amount box with the X
+ * server's own pointer, as a hand on the mouse does, and waits until the drag has ended there.
+ */
+async function drop(s) {
+  await s.execute(`window.__drag = { dropped: false, ended: false };
+    document.querySelector('#amount').addEventListener('drop', () => { window.__drag.dropped = true; }, { once: true });
+    document.addEventListener('dragend', () => { window.__drag.ended = true; }, { once: true, capture: true });`);
+  const window = xdotool('search', '--sync', '--onlyvisible', '--name', TITLE).split('\n')[0];
+  const at = xdotool('getwindowgeometry', '--shell', window);
+  const [left, top] = ['X', 'Y'].map((k) => Number(new RegExp(`${k}=(\\d+)`).exec(at)[1]));
+  const boxes = await s.execute(`return ['#cheque-number', '#amount'].map((css) => {
+    const b = document.querySelector(css).getBoundingClientRect(); return [b.left, b.top, b.width, b.height]; });`);
+  const [from, to] = [[boxes[0][0] + 8, boxes[0][1] + boxes[0][3] / 2], [boxes[1][0] + boxes[1][2] / 2, boxes[1][1] + boxes[1][3] / 2]]
+    .map(([x, y]) => [Math.round(left + x), Math.round(top + y)]);
+  // Pressed, then moved in steps past the drag threshold and over to the amount box.
+  const moves = [1, 2, 3, 4, 5, 6, 7, 8].flatMap((i) => ['mousemove',
+    String(Math.round(from[0] + ((to[0] - from[0]) * i) / 8)), String(Math.round(from[1] + ((to[1] - from[1]) * i) / 8)), 'sleep', '0.05']);
+  xdotool('mousemove', ...from.map(String), 'mousedown', '1', 'sleep', '0.2', ...moves, 'mouseup', '1');
+  await waitFor('the drag to end', async () => (await s.execute('return window.__drag.ended;')) === true);
+  equal(await s.execute('return window.__drag.dropped;'), true, 'the drop reached the amount box');
+  // The amount box gets the focus back with the selection it keeps.
+  await s.execute(`document.querySelector('#amount').focus();`);
+}
+
 function refusedKeys(r) {
   if (r.keys !== undefined) return keysOf(r.keys);
   if (r.paste !== undefined) return chord(KEY.Control, 'v');
@@ -76,10 +111,15 @@ try {
           ...Array(anchor).fill(press(KEY.ArrowRight)).flat(),
           ...Array(Math.abs(focus - anchor)).fill(chord(KEY.Shift, extend)).flat(),
         ]);
+        // The dragged text waits selected in its own box; the amount box keeps its selection.
+        if (c.refused.drop !== undefined) await selectInNumberBox(s, c.refused.drop);
         const before = await boxState(s);
         equal([before.text, before.start, before.end], [c.start, Math.min(anchor, focus), Math.max(anchor, focus)], `${c.name}: the box before`);
 
-        await perform(s, refusedKeys(c.refused));
+        if (c.refused.drop !== undefined) {
+          await drop(s);
+          equal(await s.execute('return document.querySelector("#cheque-number").value;'), c.refused.drop, `${c.name}: the dragged text stays in its box`);
+        } else await perform(s, refusedKeys(c.refused));
         const between = await boxState(s);
         if (c.between === undefined) equal(between, before, `${c.name}: the box after the refused edit`);
         else equal(between.text, c.between, `${c.name}: the box after the keys`);
