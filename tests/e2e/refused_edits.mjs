@@ -65,8 +65,8 @@ async function drop(s) {
   await s.execute(`window.__drag = { dropped: false, ended: false };
     document.querySelector('#amount').addEventListener('drop', () => { window.__drag.dropped = true; }, { once: true });
     document.addEventListener('dragend', () => { window.__drag.ended = true; }, { once: true, capture: true });`);
-  const window = xdotool('search', '--sync', '--onlyvisible', '--name', TITLE).split('\n')[0];
-  const at = xdotool('getwindowgeometry', '--shell', window);
+  const id = xdotool('search', '--sync', '--onlyvisible', '--name', TITLE).split('\n')[0];
+  const at = xdotool('getwindowgeometry', '--shell', id);
   const [left, top] = ['X', 'Y'].map((k) => Number(new RegExp(`${k}=(\\d+)`).exec(at)[1]));
   const boxes = await s.execute(`return ['#cheque-number', '#amount'].map((css) => {
     const b = document.querySelector(css).getBoundingClientRect(); return [b.left, b.top, b.width, b.height]; });`);
@@ -100,8 +100,8 @@ try {
       for (const c of cases) {
         if (c.refused.paste !== undefined) {
           // Onto the clipboard as a user does: typed into the cheque number box and copied.
-          await (await s.find('#cheque-number')).click();
-          await perform(s, [...keysOf(c.refused.paste), ...chord(KEY.Control, 'a'), ...chord(KEY.Control, 'c'), ...press(KEY.Backspace)]);
+          await selectInNumberBox(s, c.refused.paste);
+          await perform(s, [...chord(KEY.Control, 'c'), ...press(KEY.Backspace)]);
         }
         await amount.click();
         const [anchor, focus] = c.selection;
