@@ -96,7 +96,7 @@ export function useGuardedEntry(text: string, accepts: (text: string) => boolean
     // A key an input method takes (key code 229) belongs to its composition.
     const onUserAction = (event: Event) => {
       if (composing.current || (event as KeyboardEvent).keyCode === 229) return;
-      endWait();
+      awaitingCommit.current = false;
       release();
     };
     const onCompositionStart = () => {
