@@ -19,6 +19,7 @@ namespace fs = std::filesystem;
 constexpr const char* kQueue = "vantrel_pdf";       // the server's default destination
 constexpr const char* kClosed = "vantrel_closed";   // rejects jobs
 constexpr const char* kDriven = "vantrel_driven";   // a PPD driver's whole filter chain, into a file
+constexpr const char* kTrays = "vantrel_trays";     // as kDriven, a driver whose job header names the tray
 const std::string kA4 = "paper=A4,portrait,noscale";
 
 class EngineCups : public ::testing::Test {
@@ -138,13 +139,7 @@ std::string pjl_tray(const std::string& printed) {
 // A cheque leaf is usually fed by hand: the tray an office keeps in an instance or in its own
 // defaults reaches the printer's driver as `lp -d` takes it there, with the page still on A4 at 100 %.
 TEST_F(EngineCups, FeedsFromTheTrayTheDestinationKeeps) {
-  const std::string q = "vantrel_trays";  // a driver whose job header names the tray
-  const std::string out = queue_output(q);
-  fs::create_directories(out);
-  ASSERT_EQ(run_program({"lpadmin", "-p", q, "-E", "-v", "file://" + out + "/job.pdf", "-P",
-                         "/usr/share/ppd/cupsfilters/Ricoh-PDF_Printer-PDF.ppd"})
-                .exit_code,
-            0);
+  const std::string q = kTrays;
   struct Case {
     const char* label;
     std::string lpoptions;

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Runs a command against a private CUPS server with cups-pdf queues, then stops the server.
 #
-#   with-cupsd.sh [-q QUEUE]... [-p QUEUE]... [-d QUEUE] -- COMMAND [ARGS...]
+#   with-cupsd.sh [-q QUEUE]... [-p QUEUE[=PPD]]... [-d QUEUE] -- COMMAND [ARGS...]
 #
-# -q adds a cups-pdf queue; -p adds a queue driven by cups-filters' Generic PDF Printer PPD whose
-# device is a file, so a job passes the whole PPD filter chain and its output can be read back
+# -q adds a cups-pdf queue; -p adds a queue driven by cups-filters' Generic PDF Printer PPD (or the
+# PPD file given) whose device is a file, so a job passes the whole PPD filter chain and its output can be read back
 # (each job replaces "$VANTREL_CUPS_PDF_OUT/QUEUE/job.pdf"); -d makes one the default. The command sees CUPS_SERVER (the private
 # server's socket), VANTREL_CUPS_DIR (its folder) and VANTREL_CUPS_PDF_OUT: every queue writes its
 # PDFs into "$VANTREL_CUPS_PDF_OUT/QUEUE/". The server listens on a socket in its own folder only,
@@ -103,9 +103,12 @@ LogType 1
 CONF
   lpadmin -p "$q" -E -v "cups-pdf:/$tag-$q" -P /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd 2>/dev/null
 done
-for q in "${ppd_queues[@]}"; do
+for spec in "${ppd_queues[@]}"; do
+  q=${spec%%=*}
+  ppd=/usr/share/ppd/cupsfilters/Generic-PDF_Printer-PDF.ppd
+  [ "$q" = "$spec" ] || ppd=${spec#*=}
   mkdir -p "$dir/pdf/$q"
-  lpadmin -p "$q" -E -v "file://$dir/pdf/$q/job.pdf" -P /usr/share/ppd/cupsfilters/Generic-PDF_Printer-PDF.ppd 2>/dev/null
+  lpadmin -p "$q" -E -v "file://$dir/pdf/$q/job.pdf" -P "$ppd" 2>/dev/null
 done
 [ -z "$default" ] || lpadmin -d "$default"
 
