@@ -3,7 +3,8 @@ import { formatAmount } from '../texts/figures';
 import { applyStarProtection } from '../texts/stars';
 import { splitDateDigits } from '../texts/dateDigits';
 import { resolveChequeLayout } from './layout';
-import { A4_HEIGHT_MM, A4_WIDTH_MM, PdfPage } from './page';
+import { PdfPage } from './page';
+import { A4_HEIGHT_MM, A4_WIDTH_MM } from './paper';
 import { leafPlacement } from './placement';
 
 const BLACK = [0, 0, 0] as const;

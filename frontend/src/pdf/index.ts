@@ -1,6 +1,29 @@
 // The printed page: a thin layer on pdf-lib, the cheque and the two test sheets (pure, no React).
-export { buildChequeJob, composeChequePdf } from './cheque';
-export { buildAlignmentTestJob } from './testSheet';
+// The writer is most of the page's script and nothing needs it for the first drawing: it is
+// loaded on first use, which is the idle preparation after the first drawing or an early print.
+import type * as Writer from './writer';
+
 export { feedFootprint, type Footprint } from './placement';
-export { PdfInputError } from './page';
-export { preparePdfLayer } from './prepare';
+
+let writer: Promise<typeof Writer> | undefined;
+
+// A failed load is not kept: the next use tries again.
+function loadWriter(): Promise<typeof Writer> {
+  writer ??= import('./writer').catch((error: unknown) => {
+    writer = undefined;
+    throw error;
+  });
+  return writer;
+}
+
+export async function buildChequeJob(...args: Parameters<typeof Writer.buildChequeJob>) {
+  return (await loadWriter()).buildChequeJob(...args);
+}
+
+export async function buildAlignmentTestJob(...args: Parameters<typeof Writer.buildAlignmentTestJob>) {
+  return (await loadWriter()).buildAlignmentTestJob(...args);
+}
+
+export async function preparePdfLayer(...args: Parameters<typeof Writer.preparePdfLayer>) {
+  return (await loadWriter()).preparePdfLayer(...args);
+}

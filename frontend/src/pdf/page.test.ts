@@ -1,7 +1,8 @@
 // @vitest-environment node
 import { describe, expect, test } from 'vitest';
 import { advanceWidthEm, kernedWidthEm } from './metrics';
-import { PdfInputError, PdfPage, type Matrix, type TextOptions } from './page';
+import { PdfInputError, PdfPage, type TextOptions } from './page';
+import type { Matrix } from './paper';
 import { readPdf } from './testing/readPdf';
 import { pdffonts } from './testing/poppler';
 

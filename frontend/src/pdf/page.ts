@@ -27,11 +27,7 @@ import { advanceWidthEm, kernedWidthEm, MM_PER_PT, STANDARD_FONT_NAMES, type Sta
 import { encodeWinAnsi } from './winAnsi';
 import { wrapText } from './wrap';
 
-export const A4_WIDTH_MM = 210;
-export const A4_HEIGHT_MM = 297;
-
-/** An affine map [a b c d e f]: (x, y) -> (a x + c y + e, b x + d y + f). */
-export type Matrix = readonly [number, number, number, number, number, number];
+import { A4_HEIGHT_MM, type Matrix } from './paper';
 
 /** 8-bit RGB, 0 to 255 per component. */
 export type Rgb = readonly [number, number, number];

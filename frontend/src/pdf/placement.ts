@@ -1,5 +1,5 @@
 import type { PrinterCalibration } from '../model/types';
-import { A4_WIDTH_MM, type Matrix } from './page';
+import { A4_WIDTH_MM, type Matrix } from './paper';
 
 /** The three ways the leaf can lie on the page; the vertical names are older spellings. */
 export type PlacedFeed = 'horizontal' | 'date-first' | 'logo-first';

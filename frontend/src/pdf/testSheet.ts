@@ -1,6 +1,7 @@
 import type { ChequeTemplate, PrinterCalibration, PrintJob } from '../model/types';
 import { placement, resolveLeafFrame } from './layout';
-import { A4_HEIGHT_MM, A4_WIDTH_MM, describe, PdfInputError, PdfPage, type Rgb } from './page';
+import { describe, PdfInputError, PdfPage, type Rgb } from './page';
+import { A4_HEIGHT_MM, A4_WIDTH_MM } from './paper';
 import { leafPlacement } from './placement';
 
 const OUTLINE: Rgb = [80, 80, 90];
