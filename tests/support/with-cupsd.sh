@@ -103,10 +103,10 @@ LogType 1
 CONF
   lpadmin -p "$q" -E -v "cups-pdf:/$tag-$q" -P /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd 2>/dev/null
 done
-for spec in "${ppd_queues[@]}"; do
-  q=${spec%%=*}
+for entry in "${ppd_queues[@]}"; do
+  q=${entry%%=*}
   ppd=/usr/share/ppd/cupsfilters/Generic-PDF_Printer-PDF.ppd
-  [ "$q" = "$spec" ] || ppd=${spec#*=}
+  [ "$q" = "$entry" ] || ppd=${entry#*=}
   mkdir -p "$dir/pdf/$q"
   lpadmin -p "$q" -E -v "file://$dir/pdf/$q/job.pdf" -P "$ppd" 2>/dev/null
 done
