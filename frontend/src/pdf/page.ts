@@ -24,10 +24,9 @@ import {
   type PDFRef,
 } from 'pdf-lib';
 import { advanceWidthEm, kernedWidthEm, MM_PER_PT, STANDARD_FONT_NAMES, type StandardFontName } from './metrics';
+import { A4_HEIGHT_MM, type Matrix } from './paper';
 import { encodeWinAnsi } from './winAnsi';
 import { wrapText } from './wrap';
-
-import { A4_HEIGHT_MM, type Matrix } from './paper';
 
 /** 8-bit RGB, 0 to 255 per component. */
 export type Rgb = readonly [number, number, number];

@@ -1,6 +1,6 @@
 // The first cheque of a session would otherwise pay for loading the writer, decoding the standard
-// fonts' metrics and the first runs of the drawing code. Composing one sample cheque and dropping it pays that
-// in advance, while the page has nothing else to do.
+// fonts' metrics and the first runs of the drawing code. Composing one sample cheque and dropping it
+// pays that in advance, while the page has nothing else to do.
 import { DEFAULT_CALIBRATION, STANDARD_TEMPLATE } from '../model/constants';
 import type { ChequeData, ChequeType } from '../model/types';
 import { buildChequeJob } from './cheque';
