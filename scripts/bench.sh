@@ -12,9 +12,12 @@ for name in "${chosen[@]}"; do
   [[ " ${all[*]} " == *" $name "* ]] || { echo "bench.sh: no benchmark named $name (${all[*]})" >&2; exit 2; }
 done
 scripts/setup.sh
+. scripts/lib/node.sh
+use_node_toolchain "$PWD" || true
 
 build=build-bench
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTREL_TESTS=OFF -DVANTREL_TEST_HOOKS=ON
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTREL_TESTS=OFF -DVANTREL_TEST_HOOKS=ON \
+  -DVANTREL_NODE="$(command -v node)"
 # `all` builds the page and the programs that exist; bench_programs adds the baselines.
 cmake --build "$build" -j"$(nproc)"
 cmake --build "$build" -j"$(nproc)" --target bench_programs
