@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every benchmark against its baseline; prints each table with its ratio
 # and writes them, with the machine they ran on, to bench/results.md. Not part of scripts/test.sh.
-#   scripts/bench.sh            every benchmark: startup pdf register webview print
+#   scripts/bench.sh            every benchmark: startup pdf register webview storage print
 #   scripts/bench.sh NAME...    only those, printed but not written to bench/results.md
 set -euo pipefail
 cd "$(dirname "$0")/.."
-all=(startup pdf register webview print)
+all=(startup pdf register webview storage print)
 chosen=("$@")
 [ ${#chosen[@]} -gt 0 ] || chosen=("${all[@]}")
 for name in "${chosen[@]}"; do
@@ -51,6 +51,8 @@ run register page_bench register/register.run.ts
 # The composition and the register scenario in the application's own web view, through WebKitWebDriver.
 run webview page_bench "pdf/webview.run.ts register/webview.run.ts" \
   env BENCH_APP="$PWD/$build/src/app/vantrel" ../tests/support/with-xvfb.sh
+# How many records the web view's storage holds, in the application's own window.
+run storage page_bench register/capacity.run.ts env BENCH_APP="$PWD/$build/src/app/vantrel" ../tests/support/with-xvfb.sh
 run print tests/support/with-cupsd.sh -q vantrel_bench -- \
   node bench/print/print.mjs "$build/bench/bench_direct_print" vantrel_bench
 
