@@ -57,6 +57,9 @@ run print tests/support/with-cupsd.sh -q vantrel_bench -- \
   node bench/print/print.mjs "$build/bench/bench_direct_print" vantrel_bench
 
 [ $# -eq 0 ] || exit $status
+# The traces and variants written by hand at the end of the results are kept as they are.
+notes_heading='## What was traced and tried'
+notes=$(sed -n "/^$notes_heading\$/,\$p" bench/results.md 2>/dev/null || true)
 {
   echo "# Benchmark results"
   echo
@@ -73,7 +76,9 @@ run print tests/support/with-cupsd.sh -q vantrel_bench -- \
       [ -f "$section" ] && { echo; cat "$section"; }
     done
   done
-} >bench/results.md
+  [ -z "$notes" ] || printf '\n%s\n' "$notes"
+} >bench/results.md.new
+mv bench/results.md.new bench/results.md
 echo
 echo "written: bench/results.md"
 exit $status
