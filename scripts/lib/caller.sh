@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Started through sudo, the application runs as the user who called sudo, in that user's own
 # session: their home (and with it their data folder and register), their runtime folder and
 # session bus, and the display they called from. Sourced by scripts/run.sh.

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # The Node.js the page's toolchain runs on: 20.19 or later. Debian 12 ships 18.20, so when the
 # node found on PATH is older (or there is none) a pinned Node.js is brought from the npm
 # registry's node-linux-<arch> package into .toolchain/node of the checkout, checked against the
