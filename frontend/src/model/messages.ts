@@ -12,5 +12,7 @@ export const MESSAGES = Object.freeze({
   templateCreated: (name: string) => `Created template "${name}"`,
   cannotDeleteOnlyTemplate: 'Cannot delete the only remaining template. Please create another template first.',
   saveFailed: 'Could not save: local storage is full or unavailable.',
-  storedDataKept: 'Stored cheque data could not be read; a copy was kept.',
+  storedValueKept: (what: string, where: string) => `The stored ${what} could not be read; a copy was kept in ${where}.`,
+  storedValueNotKept: (what: string) =>
+    `The stored ${what} could not be read, and no copy could be written (local storage is full or unavailable): it is replaced at its next change.`,
 });
