@@ -8,26 +8,19 @@ import { check, equal, makeUser, options, removeWhenIdle, story, withApp } from 
 import { KEY, press, waitFor } from './webdriver.mjs';
 import { closePrintDialog, openPrintDialog, registerRows } from './workspace.mjs';
 
+const opts = options();
 const TOO_LARGE = 'Cannot print: the amount is too large to write in words on the Indian scale (at most Rs. 9,999,999,999.99).';
 const LARGEST_WORDED = 9_999_999_999.99;
+// The stored record the Chromium test loads too, with an amount of its own: its cents give
+// Backspace presses that leave the rupees past the words before one brings them within.
 const RECORD = {
-  id: 'rec-1800000000000',
-  bankId: 'sri-lanka-cts-standard',
-  bankName: 'Standard Sri Lanka CTS (180mm × 90mm)',
-  chequeType: 'account_payee',
-  date: '2026-06-15',
-  payee: 'Ceylon Electricity Board',
-  // Its cents give Backspace presses that leave the rupees past the words before one reaches them.
+  ...JSON.parse(fs.readFileSync(path.join(opts.frontend, 'tests/browser/fixtures/unworded-record.json'), 'utf8')),
   amount: 12_345_678_901.25,
-  amountInWords: '',
-  status: 'saved',
-  createdAt: '2026-06-01T00:00:00.000Z',
 };
 const CUT_DOWN = '1234567890';
 const WORDS = 'One Hundred Twenty Three Crores Forty Five Lakhs Sixty Seven Thousand Eight Hundred Ninety Rupees and Zero Cents Only';
 const PRINT_DIALOG = '[role=dialog][aria-label="Print Cheque Preview"]';
 
-const opts = options();
 const root = fs.mkdtempSync(path.join(process.env.TMPDIR ?? '/tmp', 'vantrel-e2e-no-words-'));
 const user = makeUser(root);
 
