@@ -5,21 +5,12 @@ import { afterAll, beforeAll, describe, expect, test } from 'vitest';
 import type { BrowserContext, Page } from 'playwright-core';
 import { amountToWords } from '../../src/texts';
 import { useChromium } from './harness';
+import saved from './fixtures/unworded-record.json';
 
 const TOO_LARGE = 'Cannot print: the amount is too large to write in words on the Indian scale (at most Rs. 9,999,999,999.99).';
 const REGISTER = (p: Page) => p.getByRole('dialog', { name: 'Cheque Register & Saved Cheques' });
-const RECORD = {
-  id: 'rec-1800000000000',
-  bankId: 'sri-lanka-cts-standard',
-  bankName: 'Standard Sri Lanka CTS (180mm × 90mm)',
-  chequeType: 'account_payee',
-  date: '2026-06-15',
-  payee: 'Ceylon Electricity Board',
-  amount: 1_234_567_890_123.25,
-  amountInWords: '',
-  status: 'saved',
-  createdAt: '2026-06-01T00:00:00.000Z',
-};
+// The stored record without its amount, shared with the desktop window's story.
+const RECORD = { ...saved, amount: 1_234_567_890_123.25 };
 
 const chromium = useChromium();
 let context: BrowserContext;
