@@ -47,8 +47,11 @@ FileIo system_file_io();
 // `folder` joined with `name`: one '/' between them, none added when the folder ends with one.
 std::string join_path(std::string_view folder, std::string_view name);
 
-// Writes the bytes to folder + prefix + the time stamp + ".pdf" (owner-only, never through a
-// link, flushed to disk) and answers its path, or the failed step's text and the detail.
+// Writes the bytes to a new file folder + prefix + the time stamp + ".pdf" (owner-only, flushed to
+// disk) and answers its path, or the failed step's text and the detail. A name under which
+// anything lies already is passed over for the next millisecond's, kNamesTried names at most:
+// nothing that was there is opened, written or changed.
+inline constexpr int kNamesTried = 10000;
 BodyResult write_temp_pdf(const std::string& folder, std::string_view prefix, std::span<const std::uint8_t> bytes,
                           const FileTexts& texts, const FileIo& io = system_file_io());
 

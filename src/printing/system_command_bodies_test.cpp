@@ -14,6 +14,7 @@
 
 #include "dispatcher.h"
 #include "engine_image.h"
+#include "planted_fixture.h"
 #include "test_scratch.h"
 
 namespace vantrel::printing {
@@ -407,6 +408,81 @@ TEST_F(Machine, PrivateFolderIsLookedUpAtEachCommand) {
   unsetenv("XDG_RUNTIME_DIR");
   EXPECT_EQ(fs::status(runtime / "vantrel").permissions() & fs::perms::all, fs::perms::owner_all);
   EXPECT_EQ(runs("viewer", 1).size(), 1u);
+}
+
+// --- what others left in the print folder --------------------------------------------------------
+
+TEST_F(Machine, NoCommandWritesIntoWhatLiesUnderItsComingNames) {
+  const std::string outside = scratch.str() + "/outside";
+  struct Command {
+    std::string_view prefix;
+    BodyResult answer;
+    const char* program;  // the one handed the file
+  } commands[] = {
+      {kJobPrefix, BodyResult::success("Cheque sent directly to printer successfully."), "engine"},
+      {kDialogPrefix, BodyResult::success("Print dialog opened."), "engine"},
+      {kPreviewPrefix, BodyResult::success("Cheque opened in system preview"), "viewer"},
+  };
+  for (auto kind : plants::kPlants) {
+    for (const auto& c : commands) {
+      SCOPED_TRACE(std::string(plants::plant_name(kind)) + " under " + std::string(c.prefix));
+      fs::remove_all(records);
+      fs::create_directories(records);
+      { std::ofstream(outside) << plants::kTheirs; }
+      const plants::ComingNames coming;
+      for (int i = 0; i < coming.count; ++i) plants::plant(kind, folder + coming.name(c.prefix, i), outside);
+      const bool still_coming = timestamp_millis() < coming.first + coming.count;
+      SystemCommandBodies b = bodies();
+      BodyResult r = c.prefix == kJobPrefix      ? b.print_pdf_direct(pdf(), "Office", 210, 297)
+                     : c.prefix == kDialogPrefix ? b.print_pdf_dialog(pdf(), 210, 297)
+                                                 : b.open_pdf_preview(pdf());
+      EXPECT_EQ(r, c.answer);
+      const auto handed = runs(c.program, 1);
+      ASSERT_EQ(handed.size(), 1u);
+      const std::string cheque = handed[0].back();
+      if (still_coming) EXPECT_EQ(cheque, folder + coming.after(c.prefix));
+      EXPECT_EQ(read_file(cheque), "%PDF-1.4\n");
+      for (int i = 0; i < coming.count; ++i) plants::expect_as_planted(kind, folder + coming.name(c.prefix, i), outside);
+      for (int i = 0; i < coming.count; ++i) fs::remove(folder + coming.name(c.prefix, i));
+      fs::remove(cheque);
+    }
+  }
+}
+
+// Under the engine's name: what is ours is replaced; a link or another user's file is never run,
+// and the cheque goes to the viewer, which the log tells of.
+TEST_F(Machine, WhatLiesUnderTheEnginesNameIsNeverRun) {
+  const std::string outside = scratch.str() + "/outside";
+  struct Case {
+    plants::Plant kind;
+    bool replaced;
+  } cases[] = {
+      {plants::Plant::others_file, false},
+      {plants::Plant::link, false},
+      {plants::Plant::fifo, true},
+      {plants::Plant::hard_link, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(plants::plant_name(c.kind));
+    fs::remove_all(records);
+    fs::create_directories(records);
+    clear_log();
+    fs::remove(engine);
+    { std::ofstream(outside) << plants::kTheirs; }
+    plants::plant(c.kind, engine, outside);
+    EXPECT_EQ(bodies().print_pdf_direct(pdf(), "Office", 210, 297),
+              BodyResult::success(c.replaced ? "Cheque sent directly to printer successfully." : "Cheque dispatched to printer."));
+    EXPECT_EQ(runs("engine").size(), c.replaced ? 1u : 0u);
+    EXPECT_EQ(plants::content_of(outside), plants::kTheirs);
+    if (c.replaced) {
+      EXPECT_EQ(read_file(engine), std::string(engine_image.begin(), engine_image.end()));
+      EXPECT_TRUE(logged().empty());
+    } else {
+      plants::expect_as_planted(c.kind, engine, outside);
+      EXPECT_EQ(runs("viewer", 1).size(), 1u);
+      EXPECT_EQ(logged().size(), 1u);
+    }
+  }
 }
 
 // --- print_pdf_dialog and open_pdf_preview ------------------------------------------------------
