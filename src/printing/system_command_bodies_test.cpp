@@ -276,20 +276,20 @@ TEST_F(Machine, APrintOrAnAnswerThePageShowsLeavesNoLine) {
 
 // A window the engine could not open is not seen by the page, which was answered at its start.
 TEST_F(Machine, AnEngineWindowThatFailsIsLoggedWhenItEnds) {
-  exit_code("engine", 7);
-  write_file(records / "engine.say", "vantrel print engine: cannot load its windows: memory files refused\n");
+  exit_code("engine", 8);
+  write_file(records / "engine.say", "vantrel print engine: cannot load its windows: memory file: Operation not permitted\n");
   EXPECT_EQ(bodies().print_pdf_dialog(pdf(), 210, 297), BodyResult::success("Print dialog opened."));
   const std::string dialog = files_with("cheque_dialog_").at(0);
   ASSERT_EQ(logged(1).size(), 1u);
   EXPECT_EQ(logged()[0], "the print dialog for " + dialog +
-                             " ended: the engine ended with exit code 7: cannot load its windows: memory files refused");
+                             " ended: the engine ended with exit code 8: cannot load its windows: memory file: Operation not permitted");
 
   remove_viewer();
   EXPECT_EQ(bodies().open_pdf_preview(pdf()), BodyResult::success("Cheque opened in system preview"));
   const std::string preview = files_with("cheque_preview_").at(0);
   ASSERT_EQ(logged(2).size(), 2u);
   EXPECT_EQ(logged()[1], "the viewer for " + preview +
-                             " ended: the engine ended with exit code 7: cannot load its windows: memory files refused");
+                             " ended: the engine ended with exit code 8: cannot load its windows: memory file: Operation not permitted");
 }
 
 // A print server that does not answer is the one engine failure the viewer cannot stand in for.
