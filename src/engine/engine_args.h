@@ -21,6 +21,7 @@ enum ExitCode : int {
   kExitNoDestination = 3,  // the printer is unknown or CUPS cannot be reached
   kExitRefused = 4,      // CUPS refused or lost the job
   kExitNoDisplay = 5,    // a window was asked for but there is no display
+  kExitNoWindows = 8,    // a window was asked for but the engine's windows module cannot be loaded
   kExitServerSilent = 6,  // the print server took the connection but did not answer in time
 };
 
