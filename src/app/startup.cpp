@@ -140,6 +140,10 @@ void run_application() {
   setup.log_context_menus = test_hook_set("VANTREL_TEST_LOG_CONTEXT_MENUS");
   setup.automation = test_hook_set("VANTREL_TEST_AUTOMATION");
   if (const char* eval = test_hook_value("VANTREL_TEST_EVAL")) setup.test_eval = eval;
+  if (const char* text = test_hook_value("VANTREL_TEST_FAIL_FETCH")) {
+    const char* marker = test_hook_value("VANTREL_TEST_FAIL_FETCH_WHILE");
+    setup.fetch_fault = {text, marker ? marker : ""};
+  }
   shell_run(std::move(setup));
 }
 

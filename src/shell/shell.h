@@ -27,6 +27,13 @@ struct WindowConfig {
   bool devtools = false;
 };
 
+// Test builds only: every request for a page file whose address holds `text` fails, as a lost
+// load would, for as long as the file `while_exists` exists. Empty `text`: no request fails.
+struct FetchFault {
+  std::string text;
+  std::filesystem::path while_exists;
+};
+
 struct ShellSetup {
   std::string app_id;                      // the application's name on the session bus
   WindowConfig window;
@@ -41,6 +48,7 @@ struct ShellSetup {
   bool log_context_menus = false;          // test builds only: each context menu's entries
   bool automation = false;                 // WebDriver control, test builds only
   std::string test_eval;                   // test builds only: run in the page once loaded
+  FetchFault fetch_fault;                  // test builds only: page files that fail to load
 };
 
 // Opens the windowing runtime without command-line arguments; false when there is no display.
