@@ -17,7 +17,6 @@ namespace {
 // wait, and the deadline keeps a whole run within half a minute whatever the server does.
 constexpr int kConnectTimeoutMs = 10'000;
 constexpr double kWaitLimitSeconds = 10.0;
-constexpr std::chrono::milliseconds kSubmitDeadline = std::chrono::seconds(25);
 
 struct HttpClose {
   void operator()(http_t* http) const { httpClose(http); }
@@ -83,7 +82,7 @@ SubmitResult submit_to_cups(const std::optional<std::string>& printer, const std
   std::unique_ptr<std::FILE, FileClose> file(std::fopen(path.c_str(), "rbe"));
   if (!file) return {kExitBadFile, "cannot open " + path + ": " + std::strerror(errno)};
 
-  ServerWatch watch(server_name(), kSubmitDeadline);
+  ServerWatch watch(server_name(), kPrintDeadline);
   std::unique_ptr<http_t, HttpClose> http(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC,
                                                        cupsEncryption(), 1, kConnectTimeoutMs, nullptr));
   if (!http) return {kExitNoDestination, "cannot reach the print server " + server_name()};

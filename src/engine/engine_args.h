@@ -5,6 +5,7 @@
 //   -print-to-default [-silent] [-print-settings S] PATH print silently on the default destination
 //   -print-dialog [-print-settings S] PATH               show the print dialog for PATH
 //   PATH                                                 show PATH in a viewer window
+#include <chrono>
 #include <optional>
 #include <string>
 #include <utility>
@@ -24,6 +25,10 @@ enum ExitCode : int {
   kExitNoWindows = 8,    // a window was asked for but the engine's windows module cannot be loaded
   kExitServerSilent = 6,  // the print server took the connection but did not answer in time
 };
+
+// One silent print, from start to end, whatever the print server does: past this the engine has
+// given up. The application waits for a print's answer that long and no longer.
+inline constexpr std::chrono::seconds kPrintDeadline{25};
 
 // Every message of the engine on standard error is one line that begins so; the application
 // shows the one that goes with kExitServerSilent.

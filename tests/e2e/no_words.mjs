@@ -59,11 +59,14 @@ async function openFromRegister(s, title) {
 
 try {
   await story('no words', [
+    // The page reads its stored values as it starts, and is never loaded anew: a start before stores them.
+    ['the stored record and the Indian scale', () => withApp(opts, user, 'seed', async (app) => {
+      await app.session.execute(`localStorage.setItem('cheque_desktop_records', arguments[0]);
+        localStorage.setItem('cheque_desktop_calibration', arguments[1]);`, JSON.stringify([RECORD]), JSON.stringify({ numberingScale: 'indian' }));
+      equal(await app.quit(), 0, 'the exit code');
+    })],
     ['an amount the stored Indian scale cannot word: no print from the editor, the header or the print dialog, and a cut-down amount prints', () => withApp(opts, user, 'no-words', async (app) => {
       const s = app.session;
-      await s.execute(`localStorage.setItem('cheque_desktop_records', arguments[0]);
-        localStorage.setItem('cheque_desktop_calibration', arguments[1]);`, JSON.stringify([RECORD]), JSON.stringify({ numberingScale: 'indian' }));
-      await s.cmd('POST', '/url', { url: 'vantrel://localhost/' });
       await s.find('#amount');
 
       await openFromRegister(s, 'Load this cheque into editor');
