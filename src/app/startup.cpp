@@ -15,10 +15,10 @@
 
 #include "app_context.h"
 #include "command_queue.h"
-#include "folder_lock.h"
 #include "glib_writer.h"
 #include "logger.h"
 #include "shell.h"
+#include "single_copy.h"
 #include "test_hooks.h"
 #include "system_command_bodies.h"
 
@@ -75,18 +75,11 @@ std::filesystem::path data_folder(const AppConfig& config) {
   return std::filesystem::path(g_get_user_data_dir()) / config.identifier;
 }
 
-// A second start over a data folder in use: the running copy's window comes forward instead,
-// and nothing of the folder is touched (no log line, no web view data).
-void hand_over(const AppConfig& config, const std::filesystem::path& data_dir, pid_t holder) {
-  if (present_running_copy(config.identifier, holder)) {
-    std::fprintf(stderr, "vantrel: %s is already running; its window was brought to the front\n",
-                 config.product_name.c_str());
-  } else {
-    const std::string process = holder > 0 ? " (process " + std::to_string(holder) + ")" : "";
-    std::fprintf(stderr, "vantrel: %s is already running over %s%s\n", config.product_name.c_str(),
-                 data_dir.c_str(), process.c_str());
-  }
-  std::fflush(stderr);
+// Test builds: the process stays after its window has gone until the named file exists, as a
+// slow exit would.
+void hold_exit_for_test() {
+  const char* file = test_hook_value("VANTREL_TEST_HOLD_EXIT");
+  for (int i = 0; file && *file && i < 6000 && !std::filesystem::exists(file); ++i) g_usleep(10'000);
 }
 
 }  // namespace
@@ -104,13 +97,9 @@ void run_application() {
   if (!shell_open_display()) throw Fatal("unable to build the application: cannot open the display");
 
   const auto data_dir = data_folder(config);
-  // One running copy per data folder: two would each write back the register they read at
-  // their start, and the later write would drop the other's cheques. Held until the process ends.
-  const os::FolderLock lock = os::FolderLock::take(data_dir / "instance.lock");
-  if (lock.state() == os::FolderLock::State::failed) {
-    throw Fatal("unable to build the application: " + lock.error());
-  }
-  if (lock.state() == os::FolderLock::State::busy) return hand_over(config, data_dir, lock.holder());
+  // Nothing of the folder is touched before it is ours (no log line, no web view data).
+  const FolderClaim claim = claim_data_folder(config.identifier, config.product_name, data_dir);
+  if (!claim.run) return;
 
   try {
     install_logger(data_dir / "logs" / log_file_name(context.package.name));
@@ -118,9 +107,13 @@ void run_application() {
     throw Fatal(std::string("unable to build the application: ") + e.what());
   }
   for (const auto& warning : context.warnings) g_warning("%s", warning.c_str());
+  if (!claim.warning.empty()) g_warning("%s", claim.warning.c_str());
+  if (claim.name_taken) {
+    g_message("%s is owned by another process on the session bus; a second start cannot bring this window forward",
+              config.identifier.c_str());
+  }
 
   ShellSetup setup;
-  setup.app_id = config.identifier;
   setup.window = config.main_window;
   setup.assets = context.assets.get();
   // Never destroyed: a command may still wait for its child when the last window closes, and the
@@ -133,7 +126,9 @@ void run_application() {
   setup.icon_png = std::move(context.window_icon_png);
   setup.automation = test_hook_set("VANTREL_TEST_AUTOMATION");
   if (const char* eval = test_hook_value("VANTREL_TEST_EVAL")) setup.test_eval = eval;
+  setup.on_window_gone = let_go_of_data_folder;
   shell_run(std::move(setup));
+  hold_exit_for_test();
 }
 
 }  // namespace vantrel

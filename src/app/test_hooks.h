@@ -6,6 +6,8 @@
 //   VANTREL_TEST_AUTOMATION=1     WebKit automation (WebDriver) may control the main view
 //   VANTREL_TEST_EVAL=<js>        body of an async function run in the page once it has loaded;
 //                                 its JSON result is logged as "test eval: <json>"
+//   VANTREL_TEST_HOLD_EXIT=<file>  once the window has gone, the process ends only when <file>
+//                                 exists (at most a minute later)
 #include <cstdlib>
 #include <string>
 

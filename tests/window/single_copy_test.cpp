@@ -122,7 +122,7 @@ TEST_F(SingleCopyTest, ASecondStartHandsOverToTheRunningCopyAndEndsWithZero) {
     const auto said = lines_of(second.err());
     ASSERT_EQ(said.size(), 1u) << second.err();
     if (bus) {
-      EXPECT_EQ(said[0], "vantrel: Vantrel is already running; its window was brought to the front");
+      EXPECT_EQ(said[0], "vantrel: Vantrel is already running; asked the running copy to show its window");
       ASSERT_TRUE(first.wait_output(kPresented)) << first.out();
       EXPECT_EQ(wait_for_focus(x, window), window);
     } else {

@@ -1,0 +1,137 @@
+#include "single_copy.h"
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <thread>
+
+#include <glib.h>
+
+#include "folder_lock.h"
+#include "shell.h"
+#include "startup.h"
+
+namespace vantrel {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using State = os::FolderLock::State;
+
+// How long a second start waits for a running copy that is starting or closing: far longer
+// than either takes, short enough for someone who clicked the launcher.
+constexpr auto kWaitForRunningCopy = std::chrono::seconds(3);
+constexpr auto kRetry = std::chrono::milliseconds(20);
+
+os::FolderLock* held = nullptr;  // this copy's lock, until the window goes
+guint renewal = 0;
+
+int ms_left(Clock::time_point until) {
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
+  return static_cast<int>(std::max<long long>(left, 500));
+}
+
+void say(const std::string& line) {
+  std::fprintf(stderr, "vantrel: %s\n", line.c_str());
+  std::fflush(stderr);
+}
+
+FolderClaim handed_over(const std::string& product) {
+  say(product + " is already running; asked the running copy to show its window");
+  complete_startup_notification();
+  return {};
+}
+
+// Nothing can bring the running copy's window forward: say where it runs, and end the wait.
+FolderClaim told_of(const std::string& product, const std::filesystem::path& data_dir, pid_t holder) {
+  const std::string process = holder > 0 ? " (process " + std::to_string(holder) + ")" : "";
+  say(product + " is already running over " + data_dir.string() + process);
+  complete_startup_notification();
+  return {};
+}
+
+// Each later start asks, and once a second in between: a lock file that a sync or backup tool
+// removed or replaced is locked again, so the next start still meets the lock.
+void renew_lock() {
+  if (!held) return;
+  switch (held->renew()) {
+    case os::FolderLock::Renewal::kept:
+      break;
+    case os::FolderLock::Renewal::retaken:
+      g_message("the data folder's lock file was removed or replaced; locked it again");
+      break;
+    case os::FolderLock::Renewal::lost: {
+      static bool said = false;  // once: it is tried again every second
+      if (!said) g_warning("the data folder's lock file was replaced and another process has locked the new one");
+      said = true;
+      break;
+    }
+  }
+}
+
+void keep(std::unique_ptr<os::FolderLock> lock) {
+  held = lock.release();
+  renewal = g_timeout_add_seconds(
+      1,
+      [](gpointer) -> gboolean {
+        renew_lock();
+        return G_SOURCE_CONTINUE;
+      },
+      nullptr);
+}
+
+}  // namespace
+
+FolderClaim claim_data_folder(const std::string& app_id, const std::string& product,
+                              const std::filesystem::path& data_dir) {
+  const auto until = Clock::now() + kWaitForRunningCopy;
+  for (;;) {
+    auto lock = std::make_unique<os::FolderLock>(os::FolderLock::take(data_dir / "instance.lock"));
+    const State state = lock->state();
+    if (state == State::failed) throw Fatal("unable to build the application: " + lock->error());
+
+    const Handover asked = ask_running_copy(app_id, data_dir, ms_left(until));
+    if (asked == Handover::shown) {
+      // Also when our lock was taken: the running copy holds a lock file that has been
+      // replaced, and locks the new one again once we have let it go.
+      lock->release();
+      return handed_over(product);
+    }
+    if (state == State::held) {
+      FolderClaim claim{true, {}, false};
+      claim.name_taken = own_bus_name(app_id, data_dir, renew_lock) == BusName::taken;
+      keep(std::move(lock));
+      return claim;
+    }
+    if (state == State::failed_unsupported) {
+      // Then only the name on the session bus keeps a second copy out; without it nothing would.
+      const BusName name = own_bus_name(app_id, data_dir, nullptr);
+      if (name != BusName::owned) {
+        if (ask_running_copy(app_id, data_dir, ms_left(until)) == Handover::shown) return handed_over(product);
+        throw Fatal("cannot keep a second copy out of " + data_dir.string() + ": locks do not work there (" +
+                    lock->error() + ") and no session bus name keeps one out instead");
+      }
+      FolderClaim claim{true, {}, false};
+      claim.warning = "locks do not work in " + data_dir.string() + " (" + lock->error() +
+                      "): only the session bus keeps a second copy out, not one started in another session or on "
+                      "another computer that shares the folder";
+      say(claim.warning);
+      return claim;
+    }
+    // Busy. A copy over another folder owns the name, or there is no bus and the holder is
+    // known: nothing will change by waiting.
+    if (asked == Handover::other_folder || (asked == Handover::no_bus && lock->holder() > 0) ||
+        Clock::now() >= until) {
+      return told_of(product, data_dir, lock->holder());
+    }
+    // The holder is starting (its name not yet owned) or closing (its window gone).
+    std::this_thread::sleep_for(kRetry);
+  }
+}
+
+void let_go_of_data_folder() {
+  if (renewal) g_source_remove(renewal);
+  renewal = 0;
+  if (held) held->release();
+}
+
+}  // namespace vantrel
