@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <thread>
 
@@ -10,6 +11,7 @@
 #include "folder_lock.h"
 #include "shell.h"
 #include "startup.h"
+#include "test_hooks.h"
 
 namespace vantrel {
 namespace {
@@ -79,6 +81,12 @@ void keep(std::unique_ptr<os::FolderLock> lock) {
       nullptr);
 }
 
+// Test builds: a start-up as slow as on a busy machine or a network home, between taking the
+// folder and owning the name.
+void slow_start_for_test() {
+  if (const char* ms = test_hook_value("VANTREL_TEST_SLOW_START_MS")) g_usleep(1000 * std::atol(ms));
+}
+
 }  // namespace
 
 FolderClaim claim_data_folder(const std::string& app_id, const std::string& product,
@@ -97,6 +105,7 @@ FolderClaim claim_data_folder(const std::string& app_id, const std::string& prod
       return handed_over(product);
     }
     if (state == State::held) {
+      slow_start_for_test();
       FolderClaim claim{true, {}, false};
       claim.name_taken = own_bus_name(app_id, data_dir, renew_lock) == BusName::taken;
       keep(std::move(lock));

@@ -6,6 +6,8 @@
 //   VANTREL_TEST_AUTOMATION=1     WebKit automation (WebDriver) may control the main view
 //   VANTREL_TEST_EVAL=<js>        body of an async function run in the page once it has loaded;
 //                                 its JSON result is logged as "test eval: <json>"
+//   VANTREL_TEST_SLOW_START_MS=<n> start-up pauses n ms between taking the data folder and
+//                                 owning the name on the session bus
 //   VANTREL_TEST_HOLD_EXIT=<file>  once the window has gone, the process ends only when <file>
 //                                 exists (at most a minute later)
 #include <cstdlib>

@@ -56,17 +56,35 @@ class LauncherTest : public SingleCopyTest {
 };
 
 TEST_F(LauncherTest, ASecondStartDuringTheFirstsStartUpBringsItsWindowForward) {
+  struct Case {
+    const char* name;
+    int delay_ms;      // between the two starts: the input, not a wait
+    int slow_start_ms;  // the first copy's pause between its lock and its name
+  } cases[] = {
+      {"second start 50 ms after the first", 50, 0},
+      {"second start 200 ms after the first", 200, 0},
+      {"second start 500 ms after the first", 500, 0},
+      // The second start meets the lock before the name: it waits for the name.
+      {"second start once the first, slow to start, holds the lock", -1, 1000},
+  };
   X11 x;
-  for (const int delay_ms : {50, 200, 500}) {
-    SCOPED_TRACE("second start " + std::to_string(delay_ms) + " ms after the first");
+  int serial = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
     remove_app_folder(work_ / "data");
     SessionBus bus(work_);
     const Env e = on_bus(env(), bus);
-    const std::string first_id = "launcher-first-" + std::to_string(delay_ms);
-    const std::string second_id = "launcher-second-" + std::to_string(delay_ms);
+    const std::string first_id = "launcher-first-" + std::to_string(++serial);
+    const std::string second_id = "launcher-second-" + std::to_string(serial);
     x.watch_maps();
-    AppProcess first(work_, started_as(e, first_id));
-    std::this_thread::sleep_for(std::chrono::milliseconds(delay_ms));  // the input, not a wait
+    Env slow = started_as(e, first_id);
+    slow["VANTREL_TEST_SLOW_START_MS"] = std::to_string(c.slow_start_ms);
+    AppProcess first(work_, slow);
+    if (c.delay_ms >= 0) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(c.delay_ms));
+    } else {
+      ASSERT_TRUE(wait_for_record(data_folder() / "instance.lock", first.pid())) << first.err();
+    }
     const auto asked_at = Clock::now();
     AppProcess second(work_, started_as(e, second_id));
 
@@ -79,8 +97,8 @@ TEST_F(LauncherTest, ASecondStartDuringTheFirstsStartUpBringsItsWindowForward) {
     const std::string& running_id = ended == &second ? first_id : second_id;
     EXPECT_EQ(ended->wait_exit(), 0) << ended->err();
     EXPECT_EQ(ended->err(), kAsked + "\n");
-    std::printf("[ measured ] %d ms apart: the %s start ended after %lld ms\n", delay_ms,
-                ended == &second ? "second" : "first", took);
+    std::printf("[ measured ] %s: the %s start ended after %lld ms\n", c.name, ended == &second ? "second" : "first",
+                took);
 
     const auto windows = x.wait_for_windows(kTitle, 1);
     ASSERT_EQ(windows.size(), 1u) << running.err();
