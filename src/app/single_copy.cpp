@@ -24,8 +24,10 @@ using State = os::FolderLock::State;
 constexpr auto kWaitForRunningCopy = std::chrono::seconds(3);
 constexpr auto kRetry = std::chrono::milliseconds(20);
 
-os::FolderLock* held = nullptr;  // this copy's lock, until the window goes
-guint renewal = 0;
+// This copy's lock. Never let go before the process ends: the web view's storage process
+// writes the page's last changes to the register a moment after the window has gone, and a
+// next copy that read the register before that would write it back without them.
+os::FolderLock* held = nullptr;
 
 int ms_left(Clock::time_point until) {
   const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
@@ -72,7 +74,7 @@ void renew_lock() {
 
 void keep(std::unique_ptr<os::FolderLock> lock) {
   held = lock.release();
-  renewal = g_timeout_add_seconds(
+  g_timeout_add_seconds(
       1,
       [](gpointer) -> gboolean {
         renew_lock();
@@ -137,10 +139,8 @@ FolderClaim claim_data_folder(const std::string& app_id, const std::string& prod
   }
 }
 
-void let_go_of_data_folder() {
-  if (renewal) g_source_remove(renewal);
-  renewal = 0;
-  if (held) held->release();
+void closing_data_folder() {
+  if (held) held->clear_record();
 }
 
 }  // namespace vantrel

@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <optional>
@@ -75,11 +76,9 @@ std::filesystem::path data_folder(const AppConfig& config) {
   return std::filesystem::path(g_get_user_data_dir()) / config.identifier;
 }
 
-// Test builds: the process stays after its window has gone until the named file exists, as a
-// slow exit would.
-void hold_exit_for_test() {
-  const char* file = test_hook_value("VANTREL_TEST_HOLD_EXIT");
-  for (int i = 0; file && *file && i < 6000 && !std::filesystem::exists(file); ++i) g_usleep(10'000);
+// Test builds: the process ends as slowly as on a busy machine, after its window has gone.
+void slow_exit_for_test() {
+  if (const char* ms = test_hook_value("VANTREL_TEST_SLOW_EXIT_MS")) g_usleep(1000 * std::atol(ms));
 }
 
 }  // namespace
@@ -126,9 +125,9 @@ void run_application() {
   setup.icon_png = std::move(context.window_icon_png);
   setup.automation = test_hook_set("VANTREL_TEST_AUTOMATION");
   if (const char* eval = test_hook_value("VANTREL_TEST_EVAL")) setup.test_eval = eval;
-  setup.on_window_gone = let_go_of_data_folder;
+  setup.on_window_gone = closing_data_folder;
   shell_run(std::move(setup));
-  hold_exit_for_test();
+  slow_exit_for_test();
 }
 
 }  // namespace vantrel

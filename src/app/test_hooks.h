@@ -8,8 +8,7 @@
 //                                 its JSON result is logged as "test eval: <json>"
 //   VANTREL_TEST_SLOW_START_MS=<n> start-up pauses n ms between taking the data folder and
 //                                 owning the name on the session bus
-//   VANTREL_TEST_HOLD_EXIT=<file>  once the window has gone, the process ends only when <file>
-//                                 exists (at most a minute later)
+//   VANTREL_TEST_SLOW_EXIT_MS=<n>  the process ends n ms after its window has gone
 #include <cstdlib>
 #include <string>
 

@@ -125,9 +125,13 @@ FolderLock::Renewal FolderLock::renew() {
   return Renewal::retaken;
 }
 
+void FolderLock::clear_record() {
+  if (fd_ >= 0 && state_ == State::held) (void)!ftruncate(fd_, 0);
+}
+
 void FolderLock::release() {
   if (fd_ < 0) return;
-  if (state_ == State::held) (void)!ftruncate(fd_, 0);
+  clear_record();
   close(fd_);
   fd_ = -1;
 }

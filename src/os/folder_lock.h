@@ -40,6 +40,10 @@ class FolderLock {
   // lock is kept: it still keeps out every copy that meets it).
   Renewal renew();
 
+  // Empties the holder's record and keeps the lock: the holder is closing, and a later start
+  // that finds no holder named waits for the lock instead of telling of a running copy.
+  void clear_record();
+
   // Lets go of a held lock, as the destructor does: the holder's record is emptied first, so
   // a process id left in the file names a holder that was killed, never one that let go.
   // state() still tells how the lock was taken.

@@ -9,8 +9,9 @@ namespace vantrel {
 GtkApplication* running_copy_app();
 // The main window exists: a request that came while it was being made presents it now.
 void running_copy_window_made(GtkWidget* window);
-// The main window has gone: later requests are answered "closing", and the name is given up
-// so that the next start finds nobody to ask and takes the folder itself.
+// The main window has gone: later requests are answered "closing", and the name is given up,
+// so that the next start finds nobody to show it a window and takes the folder once this
+// process has ended.
 void give_up_bus_name();
 
 }  // namespace vantrel

@@ -178,8 +178,8 @@ void create_main_window(Shell& shell) {
   if (GtkApplication* app = running_copy_app()) gtk_window_set_application(GTK_WINDOW(window), app);
   gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(shell.view));
   g_signal_connect(window, "destroy", G_CALLBACK(gtk_widget_destroyed), &shell.window);
-  // The window has really gone: the data folder is free for the next start at once, not only
-  // once this process has ended.
+  // The window has really gone: a later start is no longer shown this copy's window, which
+  // it would never see, but waits for this process to end and opens its own.
   g_signal_connect(window, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer p) {
                      give_up_bus_name();
                      if (auto& gone = static_cast<Shell*>(p)->setup.on_window_gone) gone();

@@ -113,25 +113,31 @@ TEST_F(LauncherTest, ASecondStartDuringTheFirstsStartUpBringsItsWindowForward) {
   }
 }
 
+// The page's last change reaches the register a moment after the window has gone: the next
+// copy must read it, so it waits for the closing copy to end rather than only for its window.
 TEST_F(LauncherTest, AStartWhileTheFirstCopyIsClosingOpensItsOwnWindow) {
   X11 x;
   struct Case {
     const char* name;
     bool bus;
-  } cases[] = {{"on a session bus", true}, {"without a session bus", false}};
+    int slow_exit_ms;  // how long the closing copy's process stays after its window
+  } cases[] = {
+      {"on a session bus", true, 0},
+      {"on a session bus, a slow exit", true, 1000},
+      {"without a session bus, a slow exit", false, 1000},
+  };
+  int serial = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     remove_app_folder(work_ / "data");
     std::unique_ptr<SessionBus> bus = c.bus ? std::make_unique<SessionBus>(work_) : nullptr;
     const Env e = bus ? on_bus(env(), *bus) : env();
-    const fs::path let_go = work_ / "let-the-first-copy-end";
-    fs::remove(let_go);
-    // The closing copy's process stays until the test lets it end, as a slow exit would.
-    Env holding = e;
-    holding["VANTREL_TEST_HOLD_EXIT"] = let_go.string();
-    holding["VANTREL_TEST_EVAL"] = kLoaded;
-    AppProcess first(work_, holding);
-    ASSERT_EQ(first.wait_output("test eval"), ": \"stored\"") << first.err();
+    const std::string last_change = "saved just before closing " + std::to_string(++serial);
+    Env closing = e;
+    closing["VANTREL_TEST_SLOW_EXIT_MS"] = std::to_string(c.slow_exit_ms);
+    closing["VANTREL_TEST_EVAL"] = "localStorage.setItem('register', '" + last_change + "'); return 1;";
+    AppProcess first(work_, closing);
+    ASSERT_EQ(first.wait_output("test eval"), ": 1") << first.err();
     const auto windows = x.wait_for_windows(kTitle, 1);
     ASSERT_EQ(windows.size(), 1u) << first.err();
 
@@ -139,19 +145,20 @@ TEST_F(LauncherTest, AStartWhileTheFirstCopyIsClosingOpensItsOwnWindow) {
     x.request_close(windows[0].id);
     ASSERT_TRUE(x.wait_for_no_windows(kTitle));
     const auto started_at = Clock::now();
-    AppProcess second(work_, started_as(e, "restart"));
+    Env restart = started_as(e, "restart");
+    restart["VANTREL_TEST_EVAL"] = "return localStorage.getItem('register');";
+    AppProcess second(work_, restart);
     const auto now_shown = x.wait_for_windows(kTitle, 1);
     const long long took = ms_since(started_at);
     ASSERT_EQ(now_shown.size(), 1u) << second.err();
     std::printf("[ measured ] a start during the first copy's close (%s) showed its window after %lld ms\n", c.name,
                 took);
-    EXPECT_FALSE(first.wait_exit(0)) << "the first copy ended before the second start: nothing was tested";
+    EXPECT_EQ(first.wait_exit(0), 0) << "the first copy still runs beside the second";
+    EXPECT_EQ(second.wait_output("test eval"), ": \"" + last_change + "\"") << second.err();
     EXPECT_EQ(second.err(), "");
     EXPECT_TRUE(x.wait_startup_complete("restart"));
     EXPECT_EQ(text_of(data_folder() / "instance.lock"), std::to_string(second.pid()) + "\n");
 
-    std::ofstream(let_go).put('\n');
-    EXPECT_EQ(first.wait_exit(), 0) << first.err();
     x.request_close(now_shown[0].id);
     EXPECT_EQ(second.wait_exit(), 0) << second.err();
   }
