@@ -26,6 +26,29 @@ std::string text_of(const fs::path& p) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// A process that holds the lock on `file` until it is killed; -1 when it could not take it.
+pid_t hold_in_child(const fs::path& file) {
+  int ready[2];
+  if (pipe(ready) != 0) return -1;
+  pid_t child = fork();
+  if (child == 0) {
+    FolderLock lock = FolderLock::take(file);
+    char c = lock.state() == State::held ? 'y' : 'n';
+    (void)!write(ready[1], &c, 1);
+    pause();
+    _exit(0);
+  }
+  close(ready[1]);
+  char c = 0;
+  const bool held = child > 0 && read(ready[0], &c, 1) == 1 && c == 'y';
+  close(ready[0]);
+  if (child > 0 && !held) {
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+  }
+  return held ? child : -1;
+}
+
 TEST(FolderLock, OneHolderAtATimeAndTheNextOneOnceItGoes) {
   testing::ScratchDir dir;
   const fs::path file = dir.path() / "data" / "lk.vantrel.desktop" / "instance.lock";
@@ -46,22 +69,8 @@ TEST(FolderLock, OneHolderAtATimeAndTheNextOneOnceItGoes) {
 TEST(FolderLock, AKilledHolderLeavesNoLock) {
   testing::ScratchDir dir;
   const fs::path file = dir.path() / "instance.lock";
-  int ready[2];
-  ASSERT_EQ(pipe(ready), 0);
-  pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    FolderLock lock = FolderLock::take(file);
-    char c = lock.state() == State::held ? 'y' : 'n';
-    (void)!write(ready[1], &c, 1);
-    pause();
-    _exit(0);
-  }
-  close(ready[1]);
-  char c = 0;
-  ASSERT_EQ(read(ready[0], &c, 1), 1);
-  close(ready[0]);
-  ASSERT_EQ(c, 'y');
+  const pid_t child = hold_in_child(file);
+  ASSERT_GT(child, 0);
   FolderLock busy = FolderLock::take(file);
   EXPECT_EQ(busy.state(), State::busy);
   EXPECT_EQ(busy.holder(), child);
@@ -96,22 +105,8 @@ TEST(FolderLock, AChildProgramDoesNotKeepTheLock) {
 TEST(FolderLock, TheHolderIsNamedOnlyWhenSeenHoldingTheFile) {
   testing::ScratchDir dir;
   const fs::path file = dir.path() / "instance.lock";
-  int ready[2];
-  ASSERT_EQ(pipe(ready), 0);
-  pid_t holder = fork();
-  ASSERT_GE(holder, 0);
-  if (holder == 0) {
-    FolderLock lock = FolderLock::take(file);
-    char c = lock.state() == State::held ? 'y' : 'n';
-    (void)!write(ready[1], &c, 1);
-    pause();
-    _exit(0);
-  }
-  close(ready[1]);
-  char c = 0;
-  ASSERT_EQ(read(ready[0], &c, 1), 1);
-  close(ready[0]);
-  ASSERT_EQ(c, 'y');
+  const pid_t holder = hold_in_child(file);
+  ASSERT_GT(holder, 0);
   pid_t bystander = -1;  // a running process that has nothing to do with the file
   char sleep[] = "sleep", long_time[] = "600";
   char* argv[] = {sleep, long_time, nullptr};
@@ -139,11 +134,17 @@ TEST(FolderLock, TheHolderIsNamedOnlyWhenSeenHoldingTheFile) {
   waitpid(bystander, nullptr, 0);
 }
 
-TEST(FolderLock, ALetGoLockLeavesAnEmptyRecord) {
+// A closing holder empties its record and keeps the lock until it lets go or ends.
+TEST(FolderLock, AClosingOrLetGoHolderLeavesAnEmptyRecord) {
   testing::ScratchDir dir;
   const fs::path file = dir.path() / "instance.lock";
   FolderLock lock = FolderLock::take(file);
   ASSERT_EQ(lock.state(), State::held) << lock.error();
+  lock.clear_record();
+  EXPECT_EQ(text_of(file), "");
+  FolderLock closing = FolderLock::take(file);
+  EXPECT_EQ(closing.state(), State::busy);
+  EXPECT_EQ(closing.holder(), 0);
   lock.release();
   EXPECT_EQ(text_of(file), "");
   EXPECT_EQ(FolderLock::take(file).state(), State::held);

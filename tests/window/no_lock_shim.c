@@ -8,12 +8,13 @@
 
 typedef int (*fcntl_fn)(int, int, ...);
 
-static int pass_on(const char* name, int fd, int cmd, void* arg) {
+static int pass_on(int fd, int cmd, void* arg) {
   if (cmd == F_OFD_SETLK || cmd == F_OFD_SETLKW) {
     errno = ENOLCK;
     return -1;
   }
-  fcntl_fn real = (fcntl_fn)dlsym(RTLD_NEXT, name);
+  static fcntl_fn real;
+  if (!real) real = (fcntl_fn)dlsym(RTLD_NEXT, "fcntl");
   return real(fd, cmd, arg);
 }
 
@@ -22,13 +23,8 @@ int fcntl(int fd, int cmd, ...) {
   va_start(ap, cmd);
   void* arg = va_arg(ap, void*);
   va_end(ap);
-  return pass_on("fcntl", fd, cmd, arg);
+  return pass_on(fd, cmd, arg);
 }
 
-int fcntl64(int fd, int cmd, ...) {
-  va_list ap;
-  va_start(ap, cmd);
-  void* arg = va_arg(ap, void*);
-  va_end(ap);
-  return pass_on("fcntl64", fd, cmd, arg);
-}
+// The same call under the name that large-file builds link to.
+int fcntl64(int fd, int cmd, ...) __attribute__((alias("fcntl")));
