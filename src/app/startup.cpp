@@ -126,6 +126,10 @@ void run_application() {
   setup.automation = test_hook_set("VANTREL_TEST_AUTOMATION");
   if (const char* eval = test_hook_value("VANTREL_TEST_EVAL")) setup.test_eval = eval;
   setup.on_window_gone = closing_data_folder;
+  if (!claim.warning.empty()) {
+    setup.notice_title = config.product_name + " cannot lock its data folder";
+    setup.notice_text = claim.warning;
+  }
   shell_run(std::move(setup));
   slow_exit_for_test();
 }

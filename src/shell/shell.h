@@ -34,6 +34,8 @@ struct ShellSetup {
   bool automation = false;                 // WebDriver control, test builds only
   std::string test_eval;                   // test builds only: run in the page once loaded
   std::function<void()> on_window_gone;    // once, as the main window goes (before the loop ends)
+  // A hazard the user must know of, shown in a dialog over the window; none when the title is empty.
+  std::string notice_title, notice_text;
 };
 
 // Opens the windowing runtime without command-line arguments; false when there is no display.

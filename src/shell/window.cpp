@@ -154,6 +154,16 @@ WebKitWebView* make_view(Shell& shell) {
   return view;
 }
 
+// A warning the user sees, not only the log: a dialog over the window, closed by its button.
+void show_notice(GtkWindow* window, const std::string& title, const std::string& text) {
+  GtkWidget* dialog = gtk_message_dialog_new(window, GTK_DIALOG_DESTROY_WITH_PARENT, GTK_MESSAGE_WARNING,
+                                             GTK_BUTTONS_CLOSE, "%s", title.c_str());
+  gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(dialog), "%s", text.c_str());
+  gtk_window_set_title(GTK_WINDOW(dialog), title.c_str());
+  g_signal_connect(dialog, "response", G_CALLBACK(gtk_widget_destroy), nullptr);
+  gtk_widget_show(dialog);
+}
+
 void create_main_window(Shell& shell) {
   const WindowConfig& w = shell.setup.window;
   shell.context = make_context(shell.setup);
@@ -193,6 +203,8 @@ void create_main_window(Shell& shell) {
   gtk_widget_show_all(window);
   gtk_window_present(GTK_WINDOW(window));
   running_copy_window_made(window);
+  const ShellSetup& s = shell.setup;
+  if (!s.notice_title.empty()) show_notice(GTK_WINDOW(window), s.notice_title, s.notice_text);
 }
 
 }  // namespace

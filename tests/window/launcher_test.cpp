@@ -233,6 +233,8 @@ TEST_F(LauncherTest, AFolderWhereLocksFailIsNamedWithTheCause) {
     AppProcess first(work_, e);
     const auto windows = x.wait_for_windows(kTitle, 1);
     ASSERT_EQ(windows.size(), 1u) << first.err();
+    // Said where a user started from a launcher sees it, not only on standard error and in the log.
+    EXPECT_EQ(x.wait_for_windows("Vantrel cannot lock its data folder", 1).size(), 1u);
     const std::string warning = "locks do not work in " + data_folder().string() + " (" + cause +
                                 "): only the session bus keeps a second copy out, not one started in another "
                                 "session or on another computer that shares the folder";
