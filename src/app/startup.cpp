@@ -125,6 +125,10 @@ void run_application() {
   setup.icon_png = std::move(context.window_icon_png);
   setup.automation = test_hook_set("VANTREL_TEST_AUTOMATION");
   if (const char* eval = test_hook_value("VANTREL_TEST_EVAL")) setup.test_eval = eval;
+  if (const char* text = test_hook_value("VANTREL_TEST_FAIL_FETCH")) {
+    const char* marker = test_hook_value("VANTREL_TEST_FAIL_FETCH_WHILE");
+    setup.fetch_fault = {text, marker ? marker : ""};
+  }
   setup.on_window_gone = closing_data_folder;
   if (!claim.warning.empty()) {
     setup.notice_title = config.product_name + " cannot lock its data folder";

@@ -6,6 +6,9 @@
 //   VANTREL_TEST_AUTOMATION=1     WebKit automation (WebDriver) may control the main view
 //   VANTREL_TEST_EVAL=<js>        body of an async function run in the page once it has loaded;
 //                                 its JSON result is logged as "test eval: <json>"
+//   VANTREL_TEST_FAIL_FETCH=<text>, VANTREL_TEST_FAIL_FETCH_WHILE=<file>
+//                                 requests for page files whose address holds <text> fail
+//                                 while <file> exists
 //   VANTREL_TEST_SLOW_START_MS=<n> start-up pauses n ms between taking the data folder and
 //                                 owning the name on the session bus
 //   VANTREL_TEST_SLOW_EXIT_MS=<n>  the process ends n ms after its window has gone

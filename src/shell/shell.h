@@ -24,6 +24,13 @@ struct WindowConfig {
   bool devtools = false;
 };
 
+// Test builds only: every request for a page file whose address holds `text` fails, as a lost
+// load would, for as long as the file `while_exists` exists. Empty `text`: no request fails.
+struct FetchFault {
+  std::string text;
+  std::filesystem::path while_exists;
+};
+
 struct ShellSetup {
   WindowConfig window;
   const AssetSource* assets = nullptr;     // outlives the event loop
@@ -33,6 +40,7 @@ struct ShellSetup {
   std::vector<std::uint8_t> icon_png;      // the window's icon; empty for none
   bool automation = false;                 // WebDriver control, test builds only
   std::string test_eval;                   // test builds only: run in the page once loaded
+  FetchFault fetch_fault;                  // test builds only: page files that fail to load
   std::function<void()> on_window_gone;    // once, as the main window goes (before the loop ends)
   // A hazard the user must know of, shown in a dialog over the window; none when the title is empty.
   std::string notice_title, notice_text;

@@ -122,7 +122,7 @@ WebKitWebContext* make_context(const ShellSetup& s) {
   WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(data);
   g_object_unref(data);
   webkit_web_context_set_cache_model(context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
-  register_page_scheme(context, s.assets);
+  register_page_scheme(context, s.assets, s.fetch_fault);
   webkit_web_context_set_automation_allowed(context, s.automation);
   return context;
 }
