@@ -54,21 +54,25 @@ FolderClaim told_of(const std::string& product, const std::filesystem::path& dat
 }
 
 // Each later start asks, and once a second in between: a lock file that a sync or backup tool
-// removed or replaced is locked again, so the next start still meets the lock.
-void renew_lock() {
+// removed or replaced is locked again, so the next start still meets the lock. A start that
+// took the new file itself is about to let it go to hand over: only a file that stays locked by
+// another is worth a warning.
+void renew_lock(bool on_request) {
   if (!held) return;
+  static int lost_in_a_row = 0;
   switch (held->renew()) {
     case os::FolderLock::Renewal::kept:
+      lost_in_a_row = 0;
       break;
     case os::FolderLock::Renewal::retaken:
+      lost_in_a_row = 0;
       g_message("the data folder's lock file was removed or replaced; locked it again");
       break;
-    case os::FolderLock::Renewal::lost: {
-      static bool said = false;  // once: it is tried again every second
-      if (!said) g_warning("the data folder's lock file was replaced and another process has locked the new one");
-      said = true;
+    case os::FolderLock::Renewal::lost:
+      if (!on_request && ++lost_in_a_row == 3) {
+        g_warning("the data folder's lock file was replaced and another process keeps the new one locked");
+      }
       break;
-    }
   }
 }
 
@@ -77,7 +81,7 @@ void keep(std::unique_ptr<os::FolderLock> lock) {
   g_timeout_add_seconds(
       1,
       [](gpointer) -> gboolean {
-        renew_lock();
+        renew_lock(false);
         return G_SOURCE_CONTINUE;
       },
       nullptr);
@@ -97,7 +101,10 @@ FolderClaim claim_data_folder(const std::string& app_id, const std::string& prod
   for (;;) {
     auto lock = std::make_unique<os::FolderLock>(os::FolderLock::take(data_dir / "instance.lock"));
     const State state = lock->state();
-    if (state == State::failed) throw Fatal("unable to build the application: " + lock->error());
+    if (state == State::failed) {
+      complete_startup_notification();
+      throw Fatal("unable to build the application: " + lock->error());
+    }
 
     const Handover asked = ask_running_copy(app_id, data_dir, ms_left(until));
     if (asked == Handover::shown) {
@@ -109,7 +116,7 @@ FolderClaim claim_data_folder(const std::string& app_id, const std::string& prod
     if (state == State::held) {
       slow_start_for_test();
       FolderClaim claim{true, {}, false};
-      claim.name_taken = own_bus_name(app_id, data_dir, renew_lock) == BusName::taken;
+      claim.name_taken = own_bus_name(app_id, data_dir, [] { renew_lock(true); }) == BusName::taken;
       keep(std::move(lock));
       return claim;
     }
@@ -118,6 +125,7 @@ FolderClaim claim_data_folder(const std::string& app_id, const std::string& prod
       const BusName name = own_bus_name(app_id, data_dir, nullptr);
       if (name != BusName::owned) {
         if (ask_running_copy(app_id, data_dir, ms_left(until)) == Handover::shown) return handed_over(product);
+        complete_startup_notification();
         throw Fatal("cannot keep a second copy out of " + data_dir.string() + ": locks do not work there (" +
                     lock->error() + ") and no session bus name keeps one out instead");
       }

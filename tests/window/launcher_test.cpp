@@ -251,15 +251,17 @@ TEST_F(LauncherTest, AFolderWhereLocksFailIsNamedWithTheCause) {
   }
   {
     SCOPED_TRACE("without a session bus: nothing would keep a second copy out");
-    Env e = env();
+    Env e = started_as(env(), "refused");
     e["LD_PRELOAD"] = VANTREL_NO_LOCK_SHIM;
     e["LC_ALL"] = "C";
+    x.watch_maps();
     AppProcess alone(work_, e);
     ASSERT_EQ(alone.wait_exit(), 101) << alone.err();
     EXPECT_EQ(alone.err(), "vantrel: cannot keep a second copy out of " + data_folder().string() +
                                ": locks do not work there (" + cause +
                                ") and no session bus name keeps one out instead\n");
     EXPECT_TRUE(x.windows_titled(kTitle).empty());
+    EXPECT_TRUE(x.wait_startup_complete("refused"));
   }
 }
 
