@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <optional>
@@ -16,10 +17,10 @@
 #include "app_context.h"
 #include "command_queue.h"
 #include "engine_args.h"
-#include "folder_lock.h"
 #include "glib_writer.h"
 #include "logger.h"
 #include "shell.h"
+#include "single_copy.h"
 #include "test_hooks.h"
 #include "system_command_bodies.h"
 
@@ -76,18 +77,9 @@ std::filesystem::path data_folder(const AppConfig& config) {
   return std::filesystem::path(g_get_user_data_dir()) / config.identifier;
 }
 
-// A second start over a data folder in use: the running copy's window comes forward instead,
-// and nothing of the folder is touched (no log line, no web view data).
-void hand_over(const AppConfig& config, const std::filesystem::path& data_dir, pid_t holder) {
-  if (present_running_copy(config.identifier, holder)) {
-    std::fprintf(stderr, "vantrel: %s is already running; its window was brought to the front\n",
-                 config.product_name.c_str());
-  } else {
-    const std::string process = holder > 0 ? " (process " + std::to_string(holder) + ")" : "";
-    std::fprintf(stderr, "vantrel: %s is already running over %s%s\n", config.product_name.c_str(),
-                 data_dir.c_str(), process.c_str());
-  }
-  std::fflush(stderr);
+// Test builds: the process ends as slowly as on a busy machine, after its window has gone.
+void slow_exit_for_test() {
+  if (const char* ms = test_hook_value("VANTREL_TEST_SLOW_EXIT_MS")) g_usleep(1000 * std::atol(ms));
 }
 
 }  // namespace
@@ -105,13 +97,9 @@ void run_application() {
   if (!shell_open_display()) throw Fatal("unable to build the application: cannot open the display");
 
   const auto data_dir = data_folder(config);
-  // One running copy per data folder: two would each write back the register they read at
-  // their start, and the later write would drop the other's cheques. Held until the process ends.
-  const os::FolderLock lock = os::FolderLock::take(data_dir / "instance.lock");
-  if (lock.state() == os::FolderLock::State::failed) {
-    throw Fatal("unable to build the application: " + lock.error());
-  }
-  if (lock.state() == os::FolderLock::State::busy) return hand_over(config, data_dir, lock.holder());
+  // Nothing of the folder is touched before it is ours (no log line, no web view data).
+  const FolderClaim claim = claim_data_folder(config.identifier, config.product_name, data_dir);
+  if (!claim.run) return;
 
   try {
     install_logger(data_dir / "logs" / log_file_name(context.package.name));
@@ -119,9 +107,13 @@ void run_application() {
     throw Fatal(std::string("unable to build the application: ") + e.what());
   }
   for (const auto& warning : context.warnings) g_warning("%s", warning.c_str());
+  if (!claim.warning.empty()) g_warning("%s", claim.warning.c_str());
+  if (claim.name_taken) {
+    g_message("%s is owned by another process on the session bus; a second start cannot bring this window forward",
+              config.identifier.c_str());
+  }
 
   ShellSetup setup;
-  setup.app_id = config.identifier;
   setup.window = config.main_window;
   // The developer tools (Inspect Element among them) belong to test builds, not to the released one.
   setup.window.devtools = config.main_window.devtools && kTestHooksBuilt;
@@ -144,7 +136,13 @@ void run_application() {
     const char* marker = test_hook_value("VANTREL_TEST_FAIL_FETCH_WHILE");
     setup.fetch_fault = {text, marker ? marker : ""};
   }
+  setup.on_window_gone = closing_data_folder;
+  if (!claim.warning.empty()) {
+    setup.notice_title = config.product_name + " cannot lock its data folder";
+    setup.notice_text = claim.warning;
+  }
   shell_run(std::move(setup));
+  slow_exit_for_test();
 }
 
 }  // namespace vantrel

@@ -10,6 +10,9 @@
 //                                 requests for page files whose address holds <text> fail
 //                                 while <file> exists
 //   VANTREL_TEST_LOG_CONTEXT_MENUS=1  each context menu's entries are logged ("context menu over")
+//   VANTREL_TEST_SLOW_START_MS=<n> start-up pauses n ms between taking the data folder and
+//                                 owning the name on the session bus
+//   VANTREL_TEST_SLOW_EXIT_MS=<n>  the process ends n ms after its window has gone
 // A build with the hooks also offers the web view's developer tools.
 #include <cstdlib>
 #include <string>

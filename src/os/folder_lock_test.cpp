@@ -5,6 +5,7 @@
 #include <csignal>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -23,6 +24,29 @@ using State = FolderLock::State;
 std::string text_of(const fs::path& p) {
   std::ifstream in(p);
   return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A process that holds the lock on `file` until it is killed; -1 when it could not take it.
+pid_t hold_in_child(const fs::path& file) {
+  int ready[2];
+  if (pipe(ready) != 0) return -1;
+  pid_t child = fork();
+  if (child == 0) {
+    FolderLock lock = FolderLock::take(file);
+    char c = lock.state() == State::held ? 'y' : 'n';
+    (void)!write(ready[1], &c, 1);
+    pause();
+    _exit(0);
+  }
+  close(ready[1]);
+  char c = 0;
+  const bool held = child > 0 && read(ready[0], &c, 1) == 1 && c == 'y';
+  close(ready[0]);
+  if (child > 0 && !held) {
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+  }
+  return held ? child : -1;
 }
 
 TEST(FolderLock, OneHolderAtATimeAndTheNextOneOnceItGoes) {
@@ -45,22 +69,8 @@ TEST(FolderLock, OneHolderAtATimeAndTheNextOneOnceItGoes) {
 TEST(FolderLock, AKilledHolderLeavesNoLock) {
   testing::ScratchDir dir;
   const fs::path file = dir.path() / "instance.lock";
-  int ready[2];
-  ASSERT_EQ(pipe(ready), 0);
-  pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    FolderLock lock = FolderLock::take(file);
-    char c = lock.state() == State::held ? 'y' : 'n';
-    (void)!write(ready[1], &c, 1);
-    pause();
-    _exit(0);
-  }
-  close(ready[1]);
-  char c = 0;
-  ASSERT_EQ(read(ready[0], &c, 1), 1);
-  close(ready[0]);
-  ASSERT_EQ(c, 'y');
+  const pid_t child = hold_in_child(file);
+  ASSERT_GT(child, 0);
   FolderLock busy = FolderLock::take(file);
   EXPECT_EQ(busy.state(), State::busy);
   EXPECT_EQ(busy.holder(), child);
@@ -88,6 +98,90 @@ TEST(FolderLock, AChildProgramDoesNotKeepTheLock) {
   EXPECT_EQ(again.state(), State::held) << again.error();
   kill(child, SIGKILL);
   waitpid(child, nullptr, 0);
+}
+
+// A process id in the file is named only when that process holds the lock: the record may be
+// a killed copy's, read before the new holder wrote its own.
+TEST(FolderLock, TheHolderIsNamedOnlyWhenSeenHoldingTheFile) {
+  testing::ScratchDir dir;
+  const fs::path file = dir.path() / "instance.lock";
+  const pid_t holder = hold_in_child(file);
+  ASSERT_GT(holder, 0);
+  pid_t bystander = -1;  // a running process that has nothing to do with the file
+  char sleep[] = "sleep", long_time[] = "600";
+  char* argv[] = {sleep, long_time, nullptr};
+  ASSERT_EQ(posix_spawnp(&bystander, "sleep", nullptr, nullptr, argv, environ), 0);
+
+  struct Case {
+    std::string record;
+    pid_t named;
+  } cases[] = {
+      {std::to_string(holder) + "\n", holder},
+      {std::to_string(bystander) + "\n", 0},
+      {std::to_string(getpid()) + "\n", 0},  // this process has the file open, but not locked
+      {"", 0},
+      {"12x\n", 0},
+  };
+  for (const auto& k : cases) {
+    std::ofstream(file, std::ios::trunc) << k.record;
+    FolderLock busy = FolderLock::take(file);
+    EXPECT_EQ(busy.state(), State::busy) << k.record;
+    EXPECT_EQ(busy.holder(), k.named) << k.record;
+  }
+  kill(holder, SIGKILL);
+  kill(bystander, SIGKILL);
+  waitpid(holder, nullptr, 0);
+  waitpid(bystander, nullptr, 0);
+}
+
+// A closing holder empties its record and keeps the lock until it lets go or ends.
+TEST(FolderLock, AClosingOrLetGoHolderLeavesAnEmptyRecord) {
+  testing::ScratchDir dir;
+  const fs::path file = dir.path() / "instance.lock";
+  FolderLock lock = FolderLock::take(file);
+  ASSERT_EQ(lock.state(), State::held) << lock.error();
+  lock.clear_record();
+  EXPECT_EQ(text_of(file), "");
+  FolderLock closing = FolderLock::take(file);
+  EXPECT_EQ(closing.state(), State::busy);
+  EXPECT_EQ(closing.holder(), 0);
+  lock.release();
+  EXPECT_EQ(text_of(file), "");
+  EXPECT_EQ(FolderLock::take(file).state(), State::held);
+}
+
+// A sync or backup tool, or a tidy-up, removes or replaces the file while a copy holds it.
+TEST(FolderLock, RenewLocksTheFileNowAtTheName) {
+  testing::ScratchDir dir;
+  const fs::path file = dir.path() / "instance.lock";
+  enum class Change { none, removed, replaced, replaced_and_locked };
+  struct Case {
+    const char* name;
+    Change change;
+    FolderLock::Renewal renewal;
+  } cases[] = {
+      {"untouched", Change::none, FolderLock::Renewal::kept},
+      {"removed", Change::removed, FolderLock::Renewal::retaken},
+      {"replaced", Change::replaced, FolderLock::Renewal::retaken},
+      {"replaced, and the new file locked by another", Change::replaced_and_locked, FolderLock::Renewal::lost},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(file);
+    FolderLock lock = FolderLock::take(file);
+    ASSERT_EQ(lock.state(), State::held) << lock.error();
+    if (c.change == Change::removed) fs::remove(file);
+    if (c.change >= Change::replaced) {
+      std::ofstream(dir.path() / "synced") << "4321\n";
+      fs::rename(dir.path() / "synced", file);
+    }
+    std::optional<FolderLock> other;
+    if (c.change == Change::replaced_and_locked) other.emplace(FolderLock::take(file));
+    EXPECT_EQ(lock.renew(), c.renewal);
+    // Whoever holds the file at the name keeps the next start out.
+    EXPECT_EQ(FolderLock::take(file).state(), State::busy);
+    if (c.renewal != FolderLock::Renewal::lost) EXPECT_EQ(text_of(file), std::to_string(getpid()) + "\n");
+  }
 }
 
 TEST(FolderLock, FailuresNameTheFileAndTheSystemError) {

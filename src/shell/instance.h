@@ -2,13 +2,16 @@
 // The running copy's place on the session bus, where a later start finds it.
 #include <gtk/gtk.h>
 
-#include <string>
-
 namespace vantrel {
 
-// Owns `app_id` on the session bus when one is reachable, so that a later start can ask for the
-// window; each such request presents `*window` once it exists. nullptr when no session bus is
-// reachable or another process owns the name (a copy over another data folder).
-GtkApplication* register_running_copy(const std::string& app_id, GtkWidget* const* window);
+// The application that owns the name, for the window to be marked as its; nullptr when this
+// copy owns none.
+GtkApplication* running_copy_app();
+// The main window exists: a request that came while it was being made presents it now.
+void running_copy_window_made(GtkWidget* window);
+// The main window has gone: later requests are answered "closing", and the name is given up,
+// so that the next start finds nobody to show it a window and takes the folder once this
+// process has ended.
+void give_up_bus_name();
 
 }  // namespace vantrel

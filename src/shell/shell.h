@@ -1,8 +1,6 @@
 #pragma once
 // The window shell: GTK window, WebKit web view, our URL scheme and the page bridge.
 // Only this folder includes GTK and WebKit.
-#include <sys/types.h>
-
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -35,7 +33,6 @@ struct FetchFault {
 };
 
 struct ShellSetup {
-  std::string app_id;                      // the application's name on the session bus
   WindowConfig window;
   const AssetSource* assets = nullptr;     // outlives the event loop
   CommandHandler handler;                  // every page command goes here
@@ -49,6 +46,9 @@ struct ShellSetup {
   bool automation = false;                 // WebDriver control, test builds only
   std::string test_eval;                   // test builds only: run in the page once loaded
   FetchFault fetch_fault;                  // test builds only: page files that fail to load
+  std::function<void()> on_window_gone;    // once, as the main window goes (before the loop ends)
+  // A hazard the user must know of, shown in a dialog over the window; none when the title is empty.
+  std::string notice_title, notice_text;
 };
 
 // Opens the windowing runtime without command-line arguments; false when there is no display.
@@ -58,13 +58,27 @@ bool shell_open_display();
 void post_to_event_loop(std::function<void()> task);
 
 // Creates the window at the loop's first turn and runs the event loop until the last window
-// has closed. Where a session bus is reachable the copy owns `app_id` there, so that a later
-// start can bring the window to the front.
+// has closed. As the window goes, the copy gives up its name on the session bus (see
+// own_bus_name), then runs `on_window_gone`.
 void shell_run(ShellSetup setup);
 
-// A later start: asks the running copy, process `holder`, to bring its window to the front
-// through `app_id` on the session bus. False when no session bus is reachable or the name is not
-// that process's (a copy over another data folder owns it); nothing is started either way.
-bool present_running_copy(const std::string& app_id, pid_t holder);
+// This copy's name on the session bus, where a later start asks it to bring its window forward.
+// owned: ours until the window goes; taken: another process owns it (a copy over another data
+// folder, or one starting at the same moment); unreachable: no session bus.
+enum class BusName { owned, taken, unreachable };
+// Call before shell_run. `on_request` runs at each later start's request over the same data
+// folder, before the request is answered.
+BusName own_bus_name(const std::string& app_id, const std::filesystem::path& data_dir,
+                     std::function<void()> on_request);
+
+// A later start asks the copy that owns `app_id` to bring its window forward, handing it this
+// start's start-up notification id. shown: done (or done as soon as its window is made);
+// closing: its window has gone; other_folder: it runs over another data folder; no_answer:
+// nobody owns the name or no answer came within `timeout_ms`; no_bus: no session bus.
+enum class Handover { shown, closing, other_folder, no_answer, no_bus };
+Handover ask_running_copy(const std::string& app_id, const std::filesystem::path& data_dir, int timeout_ms);
+
+// Ends the desktop's start-up notification of this start: the busy cursor of its launcher.
+void complete_startup_notification();
 
 }  // namespace vantrel

@@ -22,7 +22,6 @@ struct Shell {
   WebKitWebContext* context = nullptr;
   WebKitWebView* view = nullptr;
   GtkWidget* window = nullptr;
-  GtkApplication* app = nullptr;  // our name on the session bus, when there is one; never freed
   OpenCalls calls;
   bool page_started = false;  // the start page's load has been let through
   bool finishing = false;     // closed by the user, waiting for the open calls to settle
@@ -220,6 +219,16 @@ WebKitWebView* make_view(Shell& shell) {
   return view;
 }
 
+// A warning the user sees, not only the log: a dialog over the window, closed by its button.
+void show_notice(GtkWindow* window, const std::string& title, const std::string& text) {
+  GtkWidget* dialog = gtk_message_dialog_new(window, GTK_DIALOG_DESTROY_WITH_PARENT, GTK_MESSAGE_WARNING,
+                                             GTK_BUTTONS_CLOSE, "%s", title.c_str());
+  gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(dialog), "%s", text.c_str());
+  gtk_window_set_title(GTK_WINDOW(dialog), title.c_str());
+  g_signal_connect(dialog, "response", G_CALLBACK(gtk_widget_destroy), nullptr);
+  gtk_widget_show(dialog);
+}
+
 void create_main_window(Shell& shell) {
   const WindowConfig& w = shell.setup.window;
   shell.context = make_context(shell.setup);
@@ -241,18 +250,27 @@ void create_main_window(Shell& shell) {
   if (w.center) gtk_window_set_position(GTK_WINDOW(window), GTK_WIN_POS_CENTER);
   set_icon(GTK_WINDOW(window), shell.setup.icon_png);
   // Marks the window as the application's, for the desktop to match it with its launcher.
-  if (shell.app) gtk_window_set_application(GTK_WINDOW(window), shell.app);
+  if (GtkApplication* app = running_copy_app()) gtk_window_set_application(GTK_WINDOW(window), app);
   gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(shell.view));
   g_signal_connect(window, "delete-event", G_CALLBACK(on_delete), &shell);
-  g_signal_connect(window, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer) { gtk_main_quit(); }), nullptr);
-  // A second start's request that comes while the process ends finds no window to present.
   g_signal_connect(window, "destroy", G_CALLBACK(gtk_widget_destroyed), &shell.window);
+  // The window has really gone: a later start is no longer shown this copy's window, which
+  // it would never see, but waits for this process to end and opens its own.
+  g_signal_connect(window, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer p) {
+                     give_up_bus_name();
+                     if (auto& gone = static_cast<Shell*>(p)->setup.on_window_gone) gone();
+                     gtk_main_quit();
+                   }),
+                   &shell);
   // WebKit asks to close the view (an automation session ending, say): the window goes with it.
   g_signal_connect_swapped(shell.view, "close", G_CALLBACK(gtk_widget_destroy), window);
 
   webkit_web_view_load_uri(shell.view, start_uri(w).c_str());
   gtk_widget_show_all(window);
   gtk_window_present(GTK_WINDOW(window));
+  running_copy_window_made(window);
+  const ShellSetup& s = shell.setup;
+  if (!s.notice_title.empty()) show_notice(GTK_WINDOW(window), s.notice_title, s.notice_text);
 }
 
 }  // namespace
@@ -277,7 +295,6 @@ void post_to_event_loop(std::function<void()> task) {
 
 void shell_run(ShellSetup setup) {
   Shell shell{std::move(setup)};
-  shell.app = register_running_copy(shell.setup.app_id, &shell.window);
   // The window is made at the loop's first turn, as the configuration asks.
   g_idle_add_once([](gpointer p) { create_main_window(*static_cast<Shell*>(p)); }, &shell);
   gtk_main();

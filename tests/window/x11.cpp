@@ -3,7 +3,11 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
+#include <poll.h>
+
 #include <chrono>
+#include <cstring>
+#include <utility>
 #include <stdexcept>
 #include <thread>
 
@@ -138,19 +142,62 @@ std::vector<unsigned char> X11::rgb(int x, int y, int width, int height) {
 }
 
 void X11::watch_maps() {
-  XSelectInput(display_, DefaultRootWindow(display_), SubstructureNotifyMask);
+  // Start-up messages go to the root window to those who listen for its property changes.
+  XSelectInput(display_, DefaultRootWindow(display_), SubstructureNotifyMask | PropertyChangeMask);
   XSync(display_, True);  // drop what came before
+  maps_ = 0;
+  partial_.clear();
+  startup_messages_.clear();
 }
 
-int X11::maps_seen() {
+void X11::take_events() {
+  const Atom begin = XInternAtom(display_, "_NET_STARTUP_INFO_BEGIN", False);
+  const Atom more = XInternAtom(display_, "_NET_STARTUP_INFO", False);
   XSync(display_, False);
-  int maps = 0;
   while (XPending(display_)) {
     XEvent e;
     XNextEvent(display_, &e);
-    if (e.type == MapNotify) ++maps;
+    if (e.type == MapNotify) ++maps_;
+    if (e.type != ClientMessage || (e.xclient.message_type != begin && e.xclient.message_type != more)) continue;
+    // A message comes in pieces of 20 bytes from one window; a NUL ends it.
+    std::string& text = partial_[e.xclient.window];
+    if (e.xclient.message_type == begin) text.clear();
+    const char* piece = e.xclient.data.b;
+    const std::size_t length = strnlen(piece, 20);
+    text.append(piece, length);
+    if (length < 20) {
+      startup_messages_.push_back(text);
+      partial_.erase(e.xclient.window);
+    }
   }
-  return maps;
+}
+
+int X11::maps_seen() {
+  take_events();
+  return std::exchange(maps_, 0);
+}
+
+bool X11::wait_startup_complete(const std::string& id, int seconds) {
+  const std::string wanted = "ID=\"" + id + "\"";
+  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  for (;;) {
+    take_events();
+    for (const auto& m : startup_messages_) {
+      if (m.rfind("remove:", 0) == 0 && m.find(wanted) != std::string::npos) return true;
+    }
+    if (std::chrono::steady_clock::now() > until) return false;
+    pollfd p{ConnectionNumber(display_), POLLIN, 0};
+    poll(&p, 1, 100);
+  }
+}
+
+bool X11::wait_for_no_windows(const std::string& title, int seconds) {
+  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  while (!windows_titled(title).empty()) {
+    if (std::chrono::steady_clock::now() > until) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return true;
 }
 
 }  // namespace vantrel::testing

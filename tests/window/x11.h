@@ -3,6 +3,7 @@
 // geometry and hints, read what the screen shows, and ask one to close as a window manager would.
 #include <X11/Xlib.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -35,9 +36,15 @@ class X11 {
   // pixel; empty when it cannot be read.
   std::vector<unsigned char> rgb(int x, int y, int width, int height);
 
-  // Counts top-level windows mapped since the last call (select_map_events starts counting).
+  // Counts top-level windows mapped since the last call (watch_maps starts counting), and
+  // collects the desktop start-up notification messages sent from then on.
   void watch_maps();
   int maps_seen();
+  // Waits until a start-up notification message "remove" for `id` has come: the launcher's
+  // busy cursor for that start ends. False when none came within `seconds`.
+  bool wait_startup_complete(const std::string& id, int seconds = 30);
+  // Waits until no viewable window is titled `title`; false if one still is after `seconds`.
+  bool wait_for_no_windows(const std::string& title, int seconds = 30);
 
   // A text property of a window ("_GTK_APPLICATION_ID", say); empty when it has none.
   std::string text_property(Window w, const char* name);
@@ -50,7 +57,12 @@ class X11 {
 
  private:
   std::string title_of(Window w) { return text_property(w, "_NET_WM_NAME"); }
+  // Takes what the server has sent: counts maps, joins start-up messages from their pieces.
+  void take_events();
   Display* display_;
+  int maps_ = 0;
+  std::map<Window, std::string> partial_;  // start-up messages still coming, by sending window
+  std::vector<std::string> startup_messages_;
 };
 
 }  // namespace vantrel::testing

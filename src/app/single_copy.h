@@ -1,0 +1,27 @@
+#pragma once
+// One running copy per data folder: two would each write back the register they read at their
+// start, and the later write would drop the other's cheques.
+#include <filesystem>
+#include <string>
+
+namespace vantrel {
+
+struct FolderClaim {
+  bool run = false;     // false: the running copy was asked for its window, or told of; end with 0
+  std::string warning;  // run: what the log should say about how the folder is kept
+  bool name_taken = false;  // run: a copy over another data folder owns the name on the bus
+};
+
+// Takes the data folder for this copy until the process ends, or hands over to the copy that
+// has it: waits a short while for a copy that is still starting (its name not yet on the
+// session bus) or closing (its window gone, its process not yet), then writes one line on
+// standard error and ends the launcher's start-up notification. Throws Fatal when the folder
+// cannot be taken.
+FolderClaim claim_data_folder(const std::string& app_id, const std::string& product,
+                              const std::filesystem::path& data_dir);
+
+// The window has gone: a later start waits for this process to end (and the folder with it)
+// rather than telling of a running copy.
+void closing_data_folder();
+
+}  // namespace vantrel
