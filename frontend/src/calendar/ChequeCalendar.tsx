@@ -333,7 +333,7 @@ const DayCell = memo(function DayCell({ cell, today, onSelect }: DayCellProps) {
       onClick={() => onSelect(cell.dateStr)}
       className={`relative min-h-[72px] rounded-md border text-left text-[10px] ${cellFrame(cell)}`}
     >
-      <div className="calendar-cell-content flex flex-col gap-0.5 p-1">
+      <div className="calendar-cell-content flex flex-col gap-0.5 px-0.5 py-1">
         <div className="flex w-full items-center justify-between">
           <span className={`font-mono text-xs font-bold ${dayTone}`}>{cell.dayNumber}</span>
           {cell.cheques.length > 0 && (

@@ -39,10 +39,12 @@ function gridShape(): GridShape {
   const overflowing = cells
     .filter((c) => {
       // Inside the content box's padding, which the box clips at its edge.
-      const box = (c.firstElementChild as HTMLElement).getBoundingClientRect();
-      return [...c.firstElementChild!.children].some((e) => {
+      const content = c.firstElementChild as HTMLElement;
+      const box = content.getBoundingClientRect();
+      const style = getComputedStyle(content);
+      return [...content.children].some((e) => {
         const r = e.getBoundingClientRect();
-        return r.bottom > box.bottom - 4 + 0.5 || r.right > box.right - 4 + 0.5;
+        return r.bottom > box.bottom - parseFloat(style.paddingBottom) + 0.5 || r.right > box.right - parseFloat(style.paddingRight) + 0.5;
       });
     })
     .map((c) => c.dataset.date!);
