@@ -4,7 +4,7 @@
 import { describe, expect, test } from 'vitest';
 import type { Page } from 'playwright-core';
 import { useChromium } from './harness';
-import { DIALOGS, focusInPanel, focusOpener, openerHasFocus } from './fixtures/dialog-focus.mjs';
+import { DIALOGS, focusInPanel, focusOpener, openerHasFocus, reachWorkspace } from './fixtures/dialog-focus.mjs';
 
 const chromium = useChromium();
 
@@ -56,6 +56,10 @@ describe.each(DIALOGS)('the $name', (d) => {
           expect(at.index, `after ${key} ${i} of ${n + 2}`).toBe(expected);
         }
       }
+
+      // Not even a script's focus reaches the covered workspace: it is inert.
+      expect(await page.evaluate(reachWorkspace)).toEqual([]);
+      expect((await page.evaluate(focusInPanel, d.panel)).inside).toBe(true);
 
       await page.locator(`${d.panel} button[aria-label=Close]`).first().focus();
       await page.keyboard.press('Enter');
