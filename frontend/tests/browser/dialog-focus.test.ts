@@ -70,3 +70,28 @@ describe.each(DIALOGS)('the $name', (d) => {
     }
   });
 });
+
+describe('a hand-over from one dialog to another', () => {
+  test('the calendar\'s "List View" gives the register the focus, and closing the register gives it back to the calendar\'s opener', async () => {
+    const context = await chromium.browser.newContext({ viewport: { width: 1024, height: 680 } });
+    try {
+      const page = await context.newPage();
+      await page.goto(chromium.url + '/');
+      await page.locator('#payee').waitFor();
+      const [calendar, register] = ['calendar', 'register'].map((name) => DIALOGS.find((d) => d.name === name)!);
+      await openByKeyboard(page, calendar);
+      await page.locator(`${calendar.panel} button[title="Switch to Cheque Register List Table"]`).focus();
+      await page.keyboard.press('Enter');
+      await page.locator(register.panel).waitFor();
+      expect((await page.evaluate(focusInPanel, register.panel)).inside).toBe(true);
+      await page.keyboard.press('Shift+Tab');
+      expect((await page.evaluate(focusInPanel, register.panel)).inside).toBe(true);
+      await page.locator(`${register.panel} button[aria-label=Close]`).first().focus();
+      await page.keyboard.press('Enter');
+      await page.locator(register.panel).waitFor({ state: 'detached' });
+      expect(await page.evaluate(openerHasFocus, calendar.opener)).toBe(true);
+    } finally {
+      await context.close();
+    }
+  });
+});
