@@ -25,7 +25,7 @@ function top(): Held | undefined {
 }
 
 /** The elements Tab stops at inside `root`, in document order. */
-export function tabStops(root: Element): HTMLElement[] {
+function tabStops(root: Element): HTMLElement[] {
   return [...root.querySelectorAll<HTMLElement>(FOCUSABLE)].filter(
     (e) =>
       e.tabIndex >= 0 &&
