@@ -1,7 +1,9 @@
 import { afterEach, describe, expect, test } from 'vitest';
 import { holdFocus } from './modalFocus';
 
-// body > root > [workspace, toast, settings frame > panel (> nested frame), alert frame]
+// body > root > [workspace, toast, settings frame > panel (> nested frame), alert frame]. Nothing is
+// laid out here, so no control counts as a Tab stop and a frame gives its panel the focus (the
+// browser tests see the first control take it).
 function page() {
   document.body.innerHTML = `
     <div id="root">

@@ -1,7 +1,8 @@
 // While a dialog or an alert covers the window, the keyboard reaches only the topmost one: whatever
 // lies beside it (the workspace, a dialog beneath an alert or beneath its own nested dialog) is
-// made inert, Tab and Shift+Tab go round inside it, and when it closes the focus goes back to where
-// it was when it opened. Closed dialogs draw nothing, so they never hold the focus.
+// made inert, its first control takes the focus, Tab and Shift+Tab go round inside it, and when it
+// closes the focus goes back to where it was when it opened. Closed dialogs draw nothing, so they
+// never hold the focus.
 
 /** How high a frame lies: an alert above every dialog; a nested dialog inside its dialog. */
 export type FrameRank = 1 | 2;
@@ -55,12 +56,21 @@ function canTakeFocus(e: Element | null): e is HTMLElement {
   return e instanceof HTMLElement && e.isConnected && !e.closest('[inert]') && e !== document.body;
 }
 
-/** The element a frame gives the focus to: its panel, which names the dialog. */
-function panelOf(frame: HTMLElement): HTMLElement {
+/** Where a frame puts the focus: its first Tab stop, or its panel when it has none. */
+function firstFocus(frame: HTMLElement): HTMLElement {
+  const first = tabStops(frame)[0];
+  if (first) return first;
   const panel = frame.firstElementChild;
   if (!(panel instanceof HTMLElement)) return frame;
   if (!panel.hasAttribute('tabindex')) panel.tabIndex = -1;
   return panel;
+}
+
+// A press on a spot that takes no focus (the register's list) leaves the focus on the body; the
+// next Tab starts from that spot, as the engines do.
+let pressedAt: Element | null = null;
+function onPointerDown(event: PointerEvent) {
+  pressedAt = event.target instanceof Element ? event.target : null;
 }
 
 // Native Tab order already stays inside (the rest is inert); past either end it would leave the
@@ -70,11 +80,12 @@ function onKeyDown(event: KeyboardEvent) {
   if (!h || event.key !== 'Tab' || event.altKey || event.ctrlKey || event.metaKey) return;
   const stops = tabStops(h.frame);
   const active = document.activeElement;
-  const inside = active instanceof Element && h.frame.contains(active);
-  const follows = (s: Element) => inside && (active.compareDocumentPosition(s) & Node.DOCUMENT_POSITION_FOLLOWING) !== 0;
-  const precedes = (s: Element) => inside && (active.compareDocumentPosition(s) & Node.DOCUMENT_POSITION_PRECEDING) !== 0;
+  const from = active && active !== document.body ? active : pressedAt;
+  const inside = !!from && h.frame.contains(from);
+  const follows = (s: Element) => inside && (from.compareDocumentPosition(s) & Node.DOCUMENT_POSITION_FOLLOWING) !== 0;
+  const precedes = (s: Element) => inside && (from.compareDocumentPosition(s) & Node.DOCUMENT_POSITION_PRECEDING) !== 0;
   const target =
-    stops.length === 0 ? panelOf(h.frame)
+    stops.length === 0 ? firstFocus(h.frame)
     : event.shiftKey ? (stops.some(precedes) ? null : stops[stops.length - 1])
     : stops.some(follows) ? null : stops[0];
   if (!target) return;
@@ -88,19 +99,26 @@ function onKeyDown(event: KeyboardEvent) {
  */
 export function holdFocus(frame: HTMLElement, rank: FrameRank): () => void {
   const entry: Held = { frame, rank, returnTo: document.activeElement };
-  if (held.length === 0) document.addEventListener('keydown', onKeyDown, true);
+  if (held.length === 0) {
+    document.addEventListener('keydown', onKeyDown, true);
+    document.addEventListener('pointerdown', onPointerDown, true);
+  }
   held.push(entry);
   applyInert();
-  if (top() === entry && !frame.contains(document.activeElement)) panelOf(frame).focus({ preventScroll: true });
+  if (top() === entry && !frame.contains(document.activeElement)) firstFocus(frame).focus({ preventScroll: true });
   return () => {
     held.splice(held.indexOf(entry), 1);
-    if (held.length === 0) document.removeEventListener('keydown', onKeyDown, true);
+    if (held.length === 0) {
+      document.removeEventListener('keydown', onKeyDown, true);
+      document.removeEventListener('pointerdown', onPointerDown, true);
+      pressedAt = null;
+    }
     applyInert();
     const active = document.activeElement;
     // Only a focus this frame held, or one lost with a removed element, is given back.
     if (active && active !== document.body && !frame.contains(active)) return;
     const next = top();
     if (canTakeFocus(entry.returnTo) && (!next || next.frame.contains(entry.returnTo))) entry.returnTo.focus({ preventScroll: true });
-    else if (next) panelOf(next.frame).focus({ preventScroll: true });
+    else if (next) firstFocus(next.frame).focus({ preventScroll: true });
   };
 }

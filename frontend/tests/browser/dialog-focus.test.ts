@@ -95,3 +95,29 @@ describe('a hand-over from one dialog to another', () => {
     }
   });
 });
+
+describe('a press on a spot of a dialog that takes no focus', () => {
+  test('Tab goes on from that spot, and Shift+Tab from before the first control goes round to the last', async () => {
+    const context = await chromium.browser.newContext({ viewport: { width: 1024, height: 680 } });
+    try {
+      const page = await context.newPage();
+      await page.goto(chromium.url + '/');
+      await page.locator('#payee').waitFor();
+      const calendar = DIALOGS.find((d) => d.name === 'calendar')!;
+      await openByKeyboard(page, calendar);
+      const focused = () => page.evaluate(() => document.activeElement?.getAttribute('title') ?? document.activeElement?.textContent?.trim());
+
+      await page.getByTestId('month-label').click();
+      await page.keyboard.press('Tab');
+      expect(await focused()).toBe('Next Month');
+
+      await page.locator(calendar.panel).getByText('Cheque Calendar', { exact: true }).click();
+      await page.keyboard.press('Shift+Tab');
+      const at = await page.evaluate(focusInPanel, calendar.panel);
+      expect(at.inside, at.at).toBe(true);
+      expect(at.index).toBe(at.stops - 1);
+    } finally {
+      await context.close();
+    }
+  });
+});
