@@ -20,6 +20,20 @@ function storedRecords(): string {
   }]);
 }
 
+/** The workspace at the window's smallest size, with `records` stored, for `body`. */
+async function withWorkspace(records: string | null, body: (page: Page) => Promise<void>) {
+  const context = await chromium.browser.newContext({ viewport: { width: 1024, height: 680 } });
+  try {
+    if (records) await context.addInitScript((value) => localStorage.setItem('cheque_desktop_records', value), records);
+    const page = await context.newPage();
+    await page.goto(chromium.url + '/');
+    await page.locator('#payee').waitFor();
+    await body(page);
+  } finally {
+    await context.close();
+  }
+}
+
 async function openByKeyboard(page: Page, d: Dialog) {
   const parent = DIALOGS.find((p) => p.name === d.inside);
   if (parent) await openByKeyboard(page, parent);
@@ -29,95 +43,70 @@ async function openByKeyboard(page: Page, d: Dialog) {
 }
 
 describe.each(DIALOGS)('the $name', (d) => {
-  test('keeps the keyboard while open and gives the focus back when it closes', async () => {
-    const context = await chromium.browser.newContext({ viewport: { width: 1024, height: 680 } });
-    try {
-      await context.addInitScript((value) => localStorage.setItem('cheque_desktop_records', value), storedRecords());
-      const page = await context.newPage();
-      await page.goto(chromium.url + '/');
-      await page.locator('#payee').waitFor();
-      if (d.cheque) {
-        await page.fill('#payee', 'Ceylon Electricity Board');
-        await page.fill('#amount', '1500');
-      }
-      await openByKeyboard(page, d);
-
-      let at = await page.evaluate(focusInPanel, d.panel);
-      expect(at.inside, `on opening the focus is on ${at.at}`).toBe(true);
-      const n = at.stops;
-      expect(n).toBeGreaterThan(1);
-      // Round the dialog and past its end, forwards, then backwards.
-      for (const [key, step] of [['Tab', 1], ['Shift+Tab', -1]] as const) {
-        for (let i = 1; i <= n + 2; i++) {
-          const expected = at.index < 0 ? (step > 0 ? 0 : n - 1) : (at.index + step + n) % n;
-          await page.keyboard.press(key);
-          at = await page.evaluate(focusInPanel, d.panel);
-          expect(at.inside, `after ${key} ${i} of ${n + 2} the focus is on ${at.at}`).toBe(true);
-          expect(at.index, `after ${key} ${i} of ${n + 2}`).toBe(expected);
-        }
-      }
-
-      // Not even a script's focus reaches the covered workspace: it is inert.
-      expect(await page.evaluate(reachWorkspace)).toEqual([]);
-      expect((await page.evaluate(focusInPanel, d.panel)).inside).toBe(true);
-
-      await page.locator(`${d.panel} button[aria-label=Close]`).first().focus();
-      await page.keyboard.press('Enter');
-      await page.locator(d.panel).waitFor({ state: 'detached' });
-      expect(await page.evaluate(openerHasFocus, d.opener), 'the opener holds the focus again').toBe(true);
-    } finally {
-      await context.close();
+  test('keeps the keyboard while open and gives the focus back when it closes', () => withWorkspace(storedRecords(), async (page) => {
+    if (d.cheque) {
+      await page.fill('#payee', 'Ceylon Electricity Board');
+      await page.fill('#amount', '1500');
     }
-  });
+    await openByKeyboard(page, d);
+
+    let at = await page.evaluate(focusInPanel, d.panel);
+    expect(at.inside, `on opening the focus is on ${at.at}`).toBe(true);
+    const n = at.stops;
+    expect(n).toBeGreaterThan(1);
+    // Round the dialog and past its end, forwards, then backwards.
+    for (const [key, step] of [['Tab', 1], ['Shift+Tab', -1]] as const) {
+      for (let i = 1; i <= n + 2; i++) {
+        const expected = at.index < 0 ? (step > 0 ? 0 : n - 1) : (at.index + step + n) % n;
+        await page.keyboard.press(key);
+        at = await page.evaluate(focusInPanel, d.panel);
+        expect(at.inside, `after ${key} ${i} of ${n + 2} the focus is on ${at.at}`).toBe(true);
+        expect(at.index, `after ${key} ${i} of ${n + 2}`).toBe(expected);
+      }
+    }
+
+    // Not even a script's focus reaches the covered workspace: it is inert.
+    expect(await page.evaluate(reachWorkspace)).toEqual([]);
+    expect((await page.evaluate(focusInPanel, d.panel)).inside).toBe(true);
+
+    await page.locator(`${d.panel} button[aria-label=Close]`).first().focus();
+    await page.keyboard.press('Enter');
+    await page.locator(d.panel).waitFor({ state: 'detached' });
+    expect(await page.evaluate(openerHasFocus, d.opener), 'the opener holds the focus again').toBe(true);
+  }));
 });
 
 describe('a hand-over from one dialog to another', () => {
-  test('the calendar\'s "List View" gives the register the focus, and closing the register gives it back to the calendar\'s opener', async () => {
-    const context = await chromium.browser.newContext({ viewport: { width: 1024, height: 680 } });
-    try {
-      const page = await context.newPage();
-      await page.goto(chromium.url + '/');
-      await page.locator('#payee').waitFor();
-      const [calendar, register] = ['calendar', 'register'].map((name) => DIALOGS.find((d) => d.name === name)!);
-      await openByKeyboard(page, calendar);
-      await page.locator(`${calendar.panel} button[title="Switch to Cheque Register List Table"]`).focus();
-      await page.keyboard.press('Enter');
-      await page.locator(register.panel).waitFor();
-      expect((await page.evaluate(focusInPanel, register.panel)).inside).toBe(true);
-      await page.keyboard.press('Shift+Tab');
-      expect((await page.evaluate(focusInPanel, register.panel)).inside).toBe(true);
-      await page.locator(`${register.panel} button[aria-label=Close]`).first().focus();
-      await page.keyboard.press('Enter');
-      await page.locator(register.panel).waitFor({ state: 'detached' });
-      expect(await page.evaluate(openerHasFocus, calendar.opener)).toBe(true);
-    } finally {
-      await context.close();
-    }
-  });
+  test('the calendar\'s "List View" gives the register the focus, and closing the register gives it back to the calendar\'s opener', () => withWorkspace(null, async (page) => {
+    const [calendar, register] = ['calendar', 'register'].map((name) => DIALOGS.find((d) => d.name === name)!);
+    await openByKeyboard(page, calendar);
+    await page.locator(`${calendar.panel} button[title="Switch to Cheque Register List Table"]`).focus();
+    await page.keyboard.press('Enter');
+    await page.locator(register.panel).waitFor();
+    expect((await page.evaluate(focusInPanel, register.panel)).inside).toBe(true);
+    await page.keyboard.press('Shift+Tab');
+    expect((await page.evaluate(focusInPanel, register.panel)).inside).toBe(true);
+    await page.locator(`${register.panel} button[aria-label=Close]`).first().focus();
+    await page.keyboard.press('Enter');
+    await page.locator(register.panel).waitFor({ state: 'detached' });
+    expect(await page.evaluate(openerHasFocus, calendar.opener)).toBe(true);
+  }));
 });
 
 describe('a press on a spot of a dialog that takes no focus', () => {
-  test('Tab goes on from that spot, and Shift+Tab from before the first control goes round to the last', async () => {
-    const context = await chromium.browser.newContext({ viewport: { width: 1024, height: 680 } });
-    try {
-      const page = await context.newPage();
-      await page.goto(chromium.url + '/');
-      await page.locator('#payee').waitFor();
-      const calendar = DIALOGS.find((d) => d.name === 'calendar')!;
-      await openByKeyboard(page, calendar);
-      const focused = () => page.evaluate(() => document.activeElement?.getAttribute('title') ?? document.activeElement?.textContent?.trim());
+  test('Tab goes on from that spot, and Shift+Tab from before the first control goes round to the last', () => withWorkspace(null, async (page) => {
+    const calendar = DIALOGS.find((d) => d.name === 'calendar')!;
+    await openByKeyboard(page, calendar);
+    const focused = () => page.evaluate(() => document.activeElement?.getAttribute('title') ?? document.activeElement?.textContent?.trim());
 
-      await page.getByTestId('month-label').click();
-      await page.keyboard.press('Tab');
-      expect(await focused()).toBe('Next Month');
+    await page.getByTestId('month-label').click();
+    await page.keyboard.press('Tab');
+    expect(await focused()).toBe('Next Month');
 
-      await page.locator(calendar.panel).getByText('Cheque Calendar', { exact: true }).click();
-      await page.keyboard.press('Shift+Tab');
-      const at = await page.evaluate(focusInPanel, calendar.panel);
-      expect(at.inside, at.at).toBe(true);
-      expect(at.index).toBe(at.stops - 1);
-    } finally {
-      await context.close();
-    }
-  });
+    await page.locator(calendar.panel).getByText('Cheque Calendar', { exact: true }).click();
+    await page.keyboard.press('Shift+Tab');
+    const at = await page.evaluate(focusInPanel, calendar.panel);
+    expect(at.inside, at.at).toBe(true);
+    expect(at.index).toBe(at.stops - 1);
+  }));
 });
