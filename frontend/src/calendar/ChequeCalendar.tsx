@@ -8,7 +8,7 @@
 //   onDirectPrint?(record) "Print Cheque"; App closes the calendar; no button without it
 //   onCreateForDate?(date) "+ New Cheque" and the create link; App closes the calendar
 //   onOpenRegister?()      "List View"; no button without it
-import { memo, useCallback, useMemo, useState, type Dispatch, type ReactNode, type SetStateAction } from 'react';
+import { memo, useCallback, useMemo, useState, type CSSProperties, type Dispatch, type ReactNode, type SetStateAction } from 'react';
 import { ArrowRight, CalendarDays, ChevronLeft, ChevronRight, Clock, Search, TriangleAlert } from 'lucide-react';
 import type { ChequeRecord, RecordStatus } from '../model';
 import { todayDate } from '../model';
@@ -295,6 +295,14 @@ function Pill({ children, tone = 'bg-[#2a2a36] text-gray-300' }: { children: Rea
   return <span className={`ml-1 rounded-full px-1.5 py-0.5 text-[10px] ${tone}`}>{children}</span>;
 }
 
+// Beside a badge's text: its picture (12 px), the gap (2 px) and its padding (2 x 2 px).
+const BADGE_ROOM = '18px';
+
+/** The line's length for the fitted type size of calendar.css. */
+function fitTo(text: string, room?: string): CSSProperties {
+  return { '--fit-chars': text.length, ...(room && { '--fit-room': room }) } as CSSProperties;
+}
+
 interface DayCellProps {
   cell: CalendarDay;
   today: string;
@@ -325,7 +333,7 @@ const DayCell = memo(function DayCell({ cell, today, onSelect }: DayCellProps) {
       onClick={() => onSelect(cell.dateStr)}
       className={`relative min-h-[72px] rounded-md border text-left text-[10px] ${cellFrame(cell)}`}
     >
-      <div className="calendar-cell-content flex flex-col gap-0.5 p-1">
+      <div className="calendar-cell-content flex flex-col gap-0.5 px-0.5 py-1">
         <div className="flex w-full items-center justify-between">
           <span className={`font-mono text-xs font-bold ${dayTone}`}>{cell.dayNumber}</span>
           {cell.cheques.length > 0 && (
@@ -335,12 +343,17 @@ const DayCell = memo(function DayCell({ cell, today, onSelect }: DayCellProps) {
           )}
         </div>
         {cellBadges(cell.cheques, today).map(({ kind, label }) => (
-          <span key={kind} data-testid="cell-badge" className={`calendar-badge flex items-center gap-0.5 rounded px-1 ${CELL_BADGE[kind]}`}>
+          <span
+            key={kind}
+            data-testid="cell-badge"
+            style={fitTo(label, BADGE_ROOM)}
+            className={`calendar-badge calendar-fit flex items-center gap-0.5 rounded px-0.5 font-mono ${CELL_BADGE[kind]}`}
+          >
             {label}
           </span>
         ))}
         {total && (
-          <span data-testid="cell-total" className="mt-auto self-end font-mono text-emerald-400">
+          <span data-testid="cell-total" style={fitTo(total)} className="calendar-fit mt-auto self-end font-mono text-emerald-400">
             {total}
           </span>
         )}

@@ -3,6 +3,7 @@
 // dialog; only the frame lives here. A dialog's panel is opaque: the workspace beneath its inside
 // is left out of the drawing (workspaceHole.ts).
 import { useLayoutEffect, useRef, type ReactNode } from 'react';
+import { holdFocus } from './modalFocus';
 import { clipWorkspaceBeneath } from './workspaceHole';
 
 /** dialog: the four workspace dialogs; nested: a dialog inside another's frame; alert: above all. */
@@ -26,6 +27,8 @@ export function DialogFrame({ layer = 'dialog', shade = 80, children }: { layer?
     const panel = frame.current?.firstElementChild;
     return layer === 'dialog' && panel instanceof HTMLElement ? clipWorkspaceBeneath(panel) : undefined;
   }, [layer]);
+  // The keyboard stays in the topmost frame while it is drawn (modalFocus.ts).
+  useLayoutEffect(() => (frame.current ? holdFocus(frame.current, layer === 'alert' ? 2 : 1) : undefined), [layer]);
   return (
     <div ref={frame} data-dialog-frame={layer} className={`fixed inset-0 flex items-center justify-center p-4 ${LAYER[layer]} ${SHADE[shade]}`}>
       {children}

@@ -5,6 +5,7 @@
 import { describe, expect, test } from 'vitest';
 import type { Page } from 'playwright-core';
 import { useChromium } from './harness';
+import { cellsOverflowing, worstMonthRecords } from './fixtures/calendar-worst-month.mjs';
 
 const CALENDAR = '[role=dialog][aria-label="Cheque Calendar"]';
 
@@ -38,10 +39,12 @@ function gridShape(): GridShape {
   const overflowing = cells
     .filter((c) => {
       // Inside the content box's padding, which the box clips at its edge.
-      const box = (c.firstElementChild as HTMLElement).getBoundingClientRect();
-      return [...c.firstElementChild!.children].some((e) => {
+      const content = c.firstElementChild as HTMLElement;
+      const box = content.getBoundingClientRect();
+      const style = getComputedStyle(content);
+      return [...content.children].some((e) => {
         const r = e.getBoundingClientRect();
-        return r.bottom > box.bottom - 4 + 0.5 || r.right > box.right - 4 + 0.5;
+        return r.bottom > box.bottom - parseFloat(style.paddingBottom) + 0.5 || r.right > box.right - parseFloat(style.paddingRight) + 0.5;
       });
     })
     .map((c) => c.dataset.date!);
@@ -51,9 +54,9 @@ function gridShape(): GridShape {
 
 const chromium = useChromium();
 
-async function openCalendar(width: number, height: number): Promise<Page> {
+async function openCalendar(width: number, height: number, records = storedRecords()): Promise<Page> {
   const context = await chromium.browser.newContext({ viewport: { width, height } });
-  await context.addInitScript((value) => localStorage.setItem('cheque_desktop_records', value), storedRecords());
+  await context.addInitScript((value) => localStorage.setItem('cheque_desktop_records', value), records);
   const page = await context.newPage();
   await page.goto(chromium.url + '/');
   await page.getByRole('button', { name: 'Calendar', exact: true }).click();
@@ -94,6 +97,33 @@ describe('the month grid', () => {
       expect(next.rowHeights).toHaveLength(1);
       if (twoBadgeRow) expect(next.rowHeights[0]).toBeLessThan(twoBadgeRow);
       expect(next.smallest).toBeGreaterThanOrEqual(72);
+    } finally {
+      await page.context().close();
+    }
+  });
+});
+
+describe('the fullest month', () => {
+  // Twelve-digit totals and two badges in every cell, four-digit counts on the 1st; next month
+  // the post-dated badge, the longest label.
+  test.each([
+    { width: 1024, height: 680 },
+    { width: 1920, height: 1080 },
+  ])('shows every cell content whole, at $width x $height', async ({ width, height }) => {
+    const page = await openCalendar(width, height, JSON.stringify(worstMonthRecords()));
+    try {
+      const day = (n: string) => page.locator(`${CALENDAR} [data-date$="-${n}"]`).first();
+      expect(await day('02').getByTestId('cell-total').textContent()).toBe('Rs. 999,999,999,999');
+      expect(await day('01').getByTestId('cell-badge').allTextContents()).toEqual(['1000 Due', '1000 Printed']);
+      const now = await page.evaluate(cellsOverflowing);
+      expect(now.overflowing).toEqual([]);
+      expect(now.tallest).toBeLessThanOrEqual(now.cellHeight + 0.5);
+
+      await page.locator(`${CALENDAR} button[aria-label="Next Month"]`).click();
+      await expect.poll(() => day('01').getByTestId('cell-badge').allTextContents()).toEqual(['1000 Post-Dated']);
+      const next = await page.evaluate(cellsOverflowing);
+      expect(next.overflowing).toEqual([]);
+      expect(next.tallest).toBeLessThanOrEqual(next.cellHeight + 0.5);
     } finally {
       await page.context().close();
     }
