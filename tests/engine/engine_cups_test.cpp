@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 
 #include "engine_fixture.h"
 #include "silent_server.h"
@@ -122,6 +123,85 @@ TEST_F(EngineCups, CarriesTheDestinationsOptionsButKeepsThePageAsComposed) {
       ASSERT_EQ(files.size(), 1u);
       expect_printed_unscaled(input, files[0], 210, 297);
     }
+  }
+}
+
+// The job's attributes as the server keeps them, each value as text ("1", "none,none").
+std::map<std::string, std::string> job_attributes(int job_id, const std::vector<const char*>& names) {
+  ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+  const std::string uri = "ipp://localhost/jobs/" + std::to_string(job_id);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri.c_str());
+  ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", static_cast<int>(names.size()),
+                nullptr, names.data());
+  ipp_t* response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
+  std::map<std::string, std::string> found;
+  for (ipp_attribute_t* a = ippFirstAttribute(response); a; a = ippNextAttribute(response)) {
+    if (!ippGetName(a)) continue;
+    char value[256];
+    ippAttributeString(a, value, sizeof value);
+    found[ippGetName(a)] = value;
+  }
+  ippDelete(response);
+  return found;
+}
+
+int last_job_id() {
+  cups_job_t* jobs = nullptr;
+  const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, nullptr, 0, CUPS_WHICHJOBS_ALL);
+  int id = 0;
+  for (int i = 0; i < n; ++i) id = std::max(id, jobs[i].id);
+  cupsFreeJobs(n, jobs);
+  return id;
+}
+
+// A queue applies its own defaults to whatever a job leaves out, and an instance or the user's
+// lpoptions may ask for copies, pages per sheet, a mirror, a page choice or banners: a cheque still
+// comes out once, alone and as drawn on its sheet, and the job says so.
+TEST_F(EngineCups, PrintsTheChequeOnceWhateverTheQueueOrTheInstanceAsks) {
+  const std::string q = kDriven;
+  struct Case {
+    const char* label;
+    std::vector<std::string> queue_defaults;  // lpadmin -o NAME-default=VALUE
+    std::string lpoptions;                    // an instance "saved" of the queue
+  };
+  const Case table[] = {
+      {"two per sheet by default", {"number-up-default=2"}, ""},
+      {"two copies by default", {"copies-default=2"}, ""},
+      {"a banner before each job", {"job-sheets-default=standard,standard"}, ""},
+      {"mirrored by default", {"mirror-default=true"}, ""},
+      {"even pages by default", {"page-set-default=even"}, ""},
+      {"two per sheet in the instance", {}, "Dest " + q + "/saved number-up=2 number-up-layout=btlr page-border=double\n"},
+      {"mirrored in the instance", {}, "Dest " + q + "/saved mirror=true\n"},
+      {"even pages in the instance", {}, "Dest " + q + "/saved page-set=even\n"},
+      {"the second page in the instance", {}, "Dest " + q + "/saved page-ranges=2\n"},
+      {"three copies in the instance", {}, "Dest " + q + "/saved copies=3 Collate=True\n"},
+      {"a banner in the instance", {}, "Dest " + q + "/saved job-sheets=standard\n"},
+  };
+  for (const auto& c : table) {
+    SCOPED_TRACE(c.label);
+    clear_printed_files(q);
+    for (const auto& d : c.queue_defaults) ASSERT_EQ(run_program({"lpadmin", "-p", q, "-o", d}).exit_code, 0) << d;
+    const std::string home = dir_ + "/once-" + std::to_string(&c - table);
+    fs::create_directories(home + "/.cups");
+    std::ofstream(home + "/.cups/lpoptions") << c.lpoptions;
+    const std::string input = fixture("cheque.pdf", 210, 297);
+    const std::string destination = c.lpoptions.empty() ? q : q + "/saved";
+    const auto run = run_program({VANTREL_ENGINE_PATH, "-print-to", destination, "-silent", "-print-settings", kA4, input},
+                                 {"HOME=" + home});
+    EXPECT_EQ(run.exit_code, 0) << run.output;
+    EXPECT_TRUE(wait_for_idle_server());
+    for (const auto& d : c.queue_defaults) {
+      ASSERT_EQ(run_program({"lpadmin", "-p", q, "-R", d.substr(0, d.find('='))}).exit_code, 0) << d;
+    }
+
+    const auto job = job_attributes(last_job_id(), {"copies", "number-up", "job-sheets", "mirror", "page-set",
+                                                    "job-impressions-completed"});
+    EXPECT_EQ(job.count("copies") ? job.at("copies") : "", "1");
+    EXPECT_EQ(job.count("number-up") ? job.at("number-up") : "", "1");
+    EXPECT_EQ(job.count("job-sheets") ? job.at("job-sheets") : "", "none,none");
+    const auto files = printed_files(q);
+    ASSERT_EQ(files.size(), 1u);
+    expect_printed_unscaled(input, files[0], 210, 297);
   }
 }
 
