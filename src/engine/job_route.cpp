@@ -57,11 +57,14 @@ std::optional<UriParts> split_uri(std::string_view uri) {
 bool is_queue_of_server(std::string_view printer_uri, std::string_view server, int port) {
   const auto uri = split_uri(printer_uri);
   if (!uri || !(uri->path.starts_with("/printers/") || uri->path.starts_with("/classes/"))) return false;
-  // A server on a local socket names its own queues by "localhost".
+  // A server on a local socket names its own queues by "localhost", and so does one reached on
+  // a loopback address.
   if (server.starts_with("/")) return same_host(uri->host, "localhost") && uri->port == kIppPort;
   std::string_view host = server;
   if (host.starts_with("[") && host.ends_with("]")) host = host.substr(1, host.size() - 2);
-  return same_host(uri->host, host) && uri->port == port;
+  const bool loopback = same_host(host, "localhost") || host.starts_with("127.") || host == "::1";
+  const bool same = same_host(uri->host, host) || (loopback && same_host(uri->host, "localhost"));
+  return same && uri->port == port;
 }
 
 }  // namespace vantrel::engine
