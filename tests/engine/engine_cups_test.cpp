@@ -13,7 +13,6 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
-#include <map>
 
 #include "engine_fixture.h"
 #include "ipp_proxy.h"
@@ -132,34 +131,6 @@ TEST_F(EngineCups, CarriesTheDestinationsOptionsButKeepsThePageAsComposed) {
       expect_printed_unscaled(input, files[0], 210, 297);
     }
   }
-}
-
-// The job's attributes as the server keeps them, each value as text ("1", "none,none").
-std::map<std::string, std::string> job_attributes(int job_id, const std::vector<const char*>& names) {
-  ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
-  const std::string uri = "ipp://localhost/jobs/" + std::to_string(job_id);
-  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri.c_str());
-  ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", static_cast<int>(names.size()),
-                nullptr, names.data());
-  ipp_t* response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
-  std::map<std::string, std::string> found;
-  for (ipp_attribute_t* a = ippFirstAttribute(response); a; a = ippNextAttribute(response)) {
-    if (!ippGetName(a)) continue;
-    char value[256];
-    ippAttributeString(a, value, sizeof value);
-    found[ippGetName(a)] = value;
-  }
-  ippDelete(response);
-  return found;
-}
-
-int last_job_id() {
-  cups_job_t* jobs = nullptr;
-  const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, nullptr, 0, CUPS_WHICHJOBS_ALL);
-  int id = 0;
-  for (int i = 0; i < n; ++i) id = std::max(id, jobs[i].id);
-  cupsFreeJobs(n, jobs);
-  return id;
 }
 
 // A queue applies its own defaults to whatever a job leaves out, and an instance or the user's
