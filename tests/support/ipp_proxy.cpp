@@ -1,5 +1,7 @@
 #include "ipp_proxy.h"
 
+#include "loopback.h"
+
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -54,17 +56,10 @@ IppProxy::IppProxy(const std::string& server, Answer answer, std::chrono::second
   const auto colon = server.rfind(':');
   if (server.substr(0, colon) != "127.0.0.1") throw std::invalid_argument("the server must be on 127.0.0.1");
   server_port_ = std::stoi(server.substr(colon + 1));
-  listener_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  if (listener_ < 0 || bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-      listen(listener_, 64) != 0 || getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0 ||
-      pipe2(stop_, O_CLOEXEC) != 0) {
-    throw std::runtime_error("cannot listen on 127.0.0.1");
-  }
-  port_ = ntohs(address.sin_port);
+  const auto listener = listen_on_loopback();
+  listener_ = listener.fd;
+  port_ = listener.port;
+  if (pipe2(stop_, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
   thread_ = std::thread(&IppProxy::serve, this, std::chrono::steady_clock::now() + lifetime);
 }
 
