@@ -1,20 +1,23 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every benchmark against its baseline; prints each table with its ratio
 # and writes them, with the machine they ran on, to bench/results.md. Not part of scripts/test.sh.
-#   scripts/bench.sh            every benchmark: startup pdf register webview print
+#   scripts/bench.sh            every benchmark: startup pdf register webview storage print
 #   scripts/bench.sh NAME...    only those, printed but not written to bench/results.md
 set -euo pipefail
 cd "$(dirname "$0")/.."
-all=(startup pdf register webview print)
+all=(startup pdf register webview storage print)
 chosen=("$@")
 [ ${#chosen[@]} -gt 0 ] || chosen=("${all[@]}")
 for name in "${chosen[@]}"; do
   [[ " ${all[*]} " == *" $name "* ]] || { echo "bench.sh: no benchmark named $name (${all[*]})" >&2; exit 2; }
 done
 scripts/setup.sh
+. scripts/lib/node.sh
+use_node_toolchain "$PWD" || true
 
 build=build-bench
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTREL_TESTS=OFF -DVANTREL_TEST_HOOKS=ON
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTREL_TESTS=OFF -DVANTREL_TEST_HOOKS=ON \
+  -DVANTREL_NODE="$(command -v node)"
 # `all` builds the page and the programs that exist; bench_programs adds the baselines.
 cmake --build "$build" -j"$(nproc)"
 cmake --build "$build" -j"$(nproc)" --target bench_programs
@@ -48,10 +51,15 @@ run register page_bench register/register.run.ts
 # The composition and the register scenario in the application's own web view, through WebKitWebDriver.
 run webview page_bench "pdf/webview.run.ts register/webview.run.ts" \
   env BENCH_APP="$PWD/$build/src/app/vantrel" ../tests/support/with-xvfb.sh
+# How many records the web view's storage holds, in the application's own window.
+run storage page_bench register/capacity.run.ts env BENCH_APP="$PWD/$build/src/app/vantrel" ../tests/support/with-xvfb.sh
 run print tests/support/with-cupsd.sh -q vantrel_bench -- \
   node bench/print/print.mjs "$build/bench/bench_direct_print" vantrel_bench
 
 [ $# -eq 0 ] || exit $status
+# The traces and variants written by hand at the end of the results are kept as they are.
+notes_heading='## What was traced and tried'
+notes=$(sed -n "/^$notes_heading\$/,\$p" bench/results.md 2>/dev/null || true)
 {
   echo "# Benchmark results"
   echo
@@ -68,7 +76,9 @@ run print tests/support/with-cupsd.sh -q vantrel_bench -- \
       [ -f "$section" ] && { echo; cat "$section"; }
     done
   done
-} >bench/results.md
+  [ -z "$notes" ] || printf '\n%s\n' "$notes"
+} >bench/results.md.new
+mv bench/results.md.new bench/results.md
 echo
 echo "written: bench/results.md"
 exit $status

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Installs what the build, the application and the tests need on Debian 12 (run as root).
+# Installs what the build, the application and the tests need on Debian 12. Only installing
+# Debian packages needs root; when none is missing, any user can run it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/lib/node.sh
 
 PACKAGES=(
   build-essential cmake pkg-config git
@@ -17,8 +19,14 @@ missing=()
 for p in "${PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
-if command -v node >/dev/null 2>&1; then :; else missing+=(nodejs npm); fi
+# npm runs the page's build, and fetches a newer Node.js when the one found is too old.
+command -v npm >/dev/null 2>&1 || missing+=(npm)
 if [ ${#missing[@]} -gt 0 ]; then
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "setup: these Debian packages are missing: ${missing[*]}" >&2
+    echo "setup: install them as root: sudo $0" >&2
+    exit 1
+  fi
   echo "installing: ${missing[*]}"
   export DEBIAN_FRONTEND=noninteractive
   apt-get -o DPkg::Lock::Timeout=900 update -qq
@@ -26,9 +34,7 @@ if [ ${#missing[@]} -gt 0 ]; then
   apt-get -o DPkg::Lock::Timeout=900 install -y -qq "${missing[@]}"
 fi
 
-# The page's toolchain needs Node.js 20.19 or later.
-node -e 'const [a,b]=process.versions.node.split(".").map(Number); process.exit(a>20||(a===20&&b>=19)?0:1)' || {
-  echo "Node.js $(node --version) is too old: 20.19 or later is needed" >&2; exit 1; }
+ensure_node "$PWD"
 
 if [ ! -f frontend/node_modules/.package-lock.json ] || [ frontend/package-lock.json -nt frontend/node_modules/.package-lock.json ]; then
   (cd frontend && npm ci --no-audit --no-fund)

@@ -3,7 +3,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
-cmake -S . -B build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTREL_TESTS=ON -DVANTREL_TEST_HOOKS=ON
+. scripts/lib/node.sh
+use_node_toolchain "$PWD" || true
+cmake -S . -B build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTREL_TESTS=ON -DVANTREL_TEST_HOOKS=ON \
+  -DVANTREL_NODE="$(command -v node)"
 cmake --build build-test -j"$(nproc)"
 status=0
 (cd build-test && ctest --output-on-failure -j"$(nproc)") || status=1

@@ -1,6 +1,6 @@
 // The workspace as the page draws it: derived values, toast, delete flow and
 // the hand-overs between dialogs, over a real local storage.
-import { act, fireEvent, screen, within } from '@testing-library/react';
+import { act, fireEvent, screen, waitFor, within } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { STANDARD_TEMPLATE } from './model';
 import {
@@ -13,6 +13,7 @@ import {
   settingsDialog,
   storedTemplates,
 } from './app/testing';
+import { installFakeHost } from './print/testing';
 
 // 10:00 on 15 June 2026 in Colombo.
 const NOW = new Date('2026-06-15T04:30:00.000Z');
@@ -52,6 +53,30 @@ describe('print buttons', () => {
       fireEvent.click(within(screen.getByRole('dialog', { name: /^Print Cheque Preview/ })).getByRole('button', { name: 'Cancel' }));
     }
     expect(openDialogs()).toEqual([]);
+  });
+});
+
+describe('a printed cheque and the desktop host', () => {
+  // The host keeps a closed window until the page is done with a print's answer, which it takes
+  // to be the page's next turn after the answer: the register entry must be stored by then.
+  it('is in the stored register at the turn after the answer arrives', async () => {
+    const host = installFakeHost();
+    try {
+      renderApp();
+      fillForm('Ceylon Electricity Board', '1500');
+      fireEvent.click(printButtons()[0]);
+      await waitFor(() => expect(host.of('get_system_printers')).toHaveLength(1));
+      await act(async () => host.of('get_system_printers')[0].resolve(['HP']));
+      fireEvent.click(screen.getByRole('button', { name: 'Print Cheque Now' }));
+      await waitFor(() => expect(host.of('print_pdf_direct')).toHaveLength(1));
+      const atNextTurn = await new Promise<string | null>((resolve) => {
+        host.of('print_pdf_direct')[0].resolve('Cheque sent directly to printer successfully.');
+        setTimeout(() => resolve(localStorage.getItem('cheque_desktop_records')), 0);
+      });
+      expect(JSON.parse(atNextTurn ?? '[]')).toMatchObject([{ payee: 'Ceylon Electricity Board', amount: 1500, status: 'printed' }]);
+    } finally {
+      host.remove();
+    }
   });
 });
 

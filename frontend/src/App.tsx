@@ -22,7 +22,7 @@ import { PrintDialog } from './print/PrintDialog';
 import { ChequeRegister } from './register/ChequeRegister';
 import { ChequeCalendar } from './calendar/ChequeCalendar';
 
-function PreviewBar({ template, canPrint, onPrint }: { template: ChequeTemplate; canPrint: boolean; onPrint: () => void }) {
+function PreviewBar({ template, canPrint, refusal, onPrint }: { template: ChequeTemplate; canPrint: boolean; refusal?: string; onPrint: () => void }) {
   return (
     <div className="mx-auto flex w-full max-w-[672px] items-center justify-between gap-3 border-t border-[#383844] pt-3">
       <div className="flex min-w-0 items-center gap-2.5">
@@ -32,7 +32,7 @@ function PreviewBar({ template, canPrint, onPrint }: { template: ChequeTemplate;
           {sizeBadgeText(template)}
         </span>
       </div>
-      <PrintButton canPrint={canPrint} onClick={onPrint} />
+      <PrintButton canPrint={canPrint} refusal={refusal} onClick={onPrint} />
     </div>
   );
 }
@@ -44,7 +44,9 @@ export default function App() {
   const activeTemplate = store.activeTemplate(templates, state.activeTemplateId);
   const dueCount = store.dueCount(records, store.todayDate());
   const totalSavedCount = records.length;
-  const canPrint = store.isComplete(chequeData);
+  // Figures without words are never printed: the form and both buttons say why.
+  const printRefusal = store.printRefusal(chequeData, calibration);
+  const canPrint = store.isComplete(chequeData) && printRefusal === undefined;
 
   // Stable callbacks: `run` never changes and every operation reads the latest state.
   const on = useMemo(
@@ -100,6 +102,7 @@ export default function App() {
           onOpenSettings={() => on.open('settings')}
           onPrintClick={openPrint}
           canPrint={canPrint}
+          printRefusal={printRefusal}
           onOpenRecords={() => on.open('register')}
           onOpenCalendar={() => on.open('calendar')}
           dueCount={dueCount}
@@ -121,6 +124,7 @@ export default function App() {
               onDeleteSavedPayee={on.deleteSavedPayee}
               onSaveCheque={on.saveCheque}
               onResetForm={on.resetForm}
+              printRefusal={printRefusal}
             />
           </section>
           <section aria-label="Cheque preview" className="col-span-12 flex h-full flex-col overflow-y-auto bg-[#1a1a20] p-6 lg:col-span-7">
@@ -129,7 +133,7 @@ export default function App() {
                 <ChequePreview data={chequeData} template={activeTemplate} {...mainScreenPreviewOptions(calibration, activeTemplate)} />
               </div>
             </div>
-            <PreviewBar template={activeTemplate} canPrint={canPrint} onPrint={openPrint} />
+            <PreviewBar template={activeTemplate} canPrint={canPrint} refusal={printRefusal} onPrint={openPrint} />
           </section>
         </main>
       </div>

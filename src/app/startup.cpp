@@ -15,6 +15,7 @@
 
 #include "app_context.h"
 #include "command_queue.h"
+#include "engine_args.h"
 #include "folder_lock.h"
 #include "glib_writer.h"
 #include "logger.h"
@@ -122,6 +123,8 @@ void run_application() {
   ShellSetup setup;
   setup.app_id = config.identifier;
   setup.window = config.main_window;
+  // The developer tools (Inspect Element among them) belong to test builds, not to the released one.
+  setup.window.devtools = config.main_window.devtools && kTestHooksBuilt;
   setup.assets = context.assets.get();
   // Never destroyed: a command may still wait for its child when the last window closes, and the
   // process ends without waiting for it.
@@ -131,8 +134,16 @@ void run_application() {
   setup.data_dir = data_dir;
   setup.cache_dir = std::filesystem::path(g_get_user_cache_dir()) / config.identifier;
   setup.icon_png = std::move(context.window_icon_png);
+  // A print gives up within its deadline; the rest covers writing its file, starting the engine,
+  // and the page storing the answer.
+  setup.close_wait = engine::kPrintDeadline + std::chrono::seconds(5);
+  setup.log_context_menus = test_hook_set("VANTREL_TEST_LOG_CONTEXT_MENUS");
   setup.automation = test_hook_set("VANTREL_TEST_AUTOMATION");
   if (const char* eval = test_hook_value("VANTREL_TEST_EVAL")) setup.test_eval = eval;
+  if (const char* text = test_hook_value("VANTREL_TEST_FAIL_FETCH")) {
+    const char* marker = test_hook_value("VANTREL_TEST_FAIL_FETCH_WHILE");
+    setup.fetch_fault = {text, marker ? marker : ""};
+  }
   shell_run(std::move(setup));
 }
 

@@ -6,10 +6,21 @@
 //   VANTREL_TEST_AUTOMATION=1     WebKit automation (WebDriver) may control the main view
 //   VANTREL_TEST_EVAL=<js>        body of an async function run in the page once it has loaded;
 //                                 its JSON result is logged as "test eval: <json>"
+//   VANTREL_TEST_FAIL_FETCH=<text>, VANTREL_TEST_FAIL_FETCH_WHILE=<file>
+//                                 requests for page files whose address holds <text> fail
+//                                 while <file> exists
+//   VANTREL_TEST_LOG_CONTEXT_MENUS=1  each context menu's entries are logged ("context menu over")
+// A build with the hooks also offers the web view's developer tools.
 #include <cstdlib>
 #include <string>
 
 namespace vantrel {
+
+#ifdef VANTREL_TEST_HOOKS
+inline constexpr bool kTestHooksBuilt = true;
+#else
+inline constexpr bool kTestHooksBuilt = false;
+#endif
 
 inline const char* test_hook_value(const char* name) {
 #ifdef VANTREL_TEST_HOOKS

@@ -16,15 +16,13 @@ namespace vantrel::engine {
 namespace {
 
 // A working server answers each request in well under a second: the limits only end a dead
-// wait, and the deadline keeps the run until the document has left within 25 seconds whatever
-// the server does. After that, the answer gets one more wait, and the question whether the job
-// is there a few seconds on a fresh connection.
+// wait, and the deadlines (kSendDeadline, kConfirmDeadline) bound the run whatever the server
+// does. Once the document has left, the answer gets one more wait, and the question whether the
+// job is there a few seconds on a fresh connection.
 constexpr int kConnectTimeoutMs = 10'000;
 constexpr double kWaitLimitSeconds = 10.0;
-constexpr std::chrono::milliseconds kSubmitDeadline = std::chrono::seconds(25);
 constexpr int kConfirmConnectMs = 3'000;
 constexpr double kConfirmWaitSeconds = 3.0;
-constexpr std::chrono::milliseconds kAfterDocumentBound = std::chrono::seconds(18);
 
 struct HttpClose {
   void operator()(http_t* http) const { httpClose(http); }
@@ -141,7 +139,7 @@ SubmitResult print_on_queue(http_t* http, ServerWatch& watch, const std::string&
     }
   }
 
-  watch.document_sent(kAfterDocumentBound);
+  watch.document_sent(kConfirmDeadline);
   std::unique_ptr<ipp_t, IppDelete> response(cupsGetResponse(http, resource));
   if (response || httpGetStatus(http) != HTTP_STATUS_ERROR) {
     const ipp_status_t status = cupsLastError();
@@ -165,7 +163,7 @@ SubmitResult submit_to_cups(const std::optional<std::string>& printer, const std
   if (!file) return {kExitBadFile, "cannot open " + path + ": " + std::strerror(errno)};
   cupsSetPasswordCB2(no_password, nullptr);
 
-  ServerWatch watch(server_name(), kSubmitDeadline);
+  ServerWatch watch(server_name(), kSendDeadline);
   std::unique_ptr<http_t, HttpClose> http(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC,
                                                        cupsEncryption(), 1, kConnectTimeoutMs, nullptr));
   if (!http) return {kExitNoDestination, "cannot reach the print server " + server_name()};
@@ -226,7 +224,7 @@ SubmitResult submit_to_cups(const std::optional<std::string>& printer, const std
       break;
     }
   }
-  watch.document_sent(kAfterDocumentBound);
+  watch.document_sent(kConfirmDeadline);
   const ipp_status_t finished = cupsFinishDestDocument(http.get(), dest, info);
   if (accepted(finished)) return {};
   // No answer after the whole document: the job may print, and cancelling it could not be told

@@ -5,6 +5,7 @@
 //   -print-to-default [-silent] [-print-settings S] PATH print silently on the default destination
 //   -print-dialog [-print-settings S] PATH               show the print dialog for PATH
 //   PATH                                                 show PATH in a viewer window
+#include <chrono>
 #include <optional>
 #include <string>
 #include <utility>
@@ -23,8 +24,18 @@ enum ExitCode : int {
   kExitNoDisplay = 5,    // a window was asked for but there is no display
   kExitServerSilent = 6,  // the print server took the connection but did not answer in time
   kExitUnconfirmed = 7,   // the document left, but the server did not confirm the job: it may print
-  kExitNeedsPassword = 8,  // the print server asks for a user name and password
+  kExitNoWindows = 8,    // a window was asked for but the engine's windows module cannot be loaded
+  kExitNeedsPassword = 9,  // the print server asks for a user name and password
 };
+
+// Until the document has left: past this a server that does not answer has failed the print.
+inline constexpr std::chrono::seconds kSendDeadline{25};
+// From the moment the document has left: the wait for the answer, then the question on a fresh
+// connection whether the job is there. Past this the job is reported unconfirmed.
+inline constexpr std::chrono::seconds kConfirmDeadline{18};
+// One silent print, from start to end, whatever the print server does: past this the engine has
+// given up. The application waits for a print's answer that long and no longer.
+inline constexpr std::chrono::seconds kPrintDeadline = kSendDeadline + kConfirmDeadline;
 
 // Every message of the engine on standard error is one line that begins so; the application
 // shows the ones that go with kExitServerSilent and kExitUnconfirmed.

@@ -10,8 +10,10 @@ namespace vantrel::engine {
 using RunWindow = int (*)(const EngineRequest& request);
 inline constexpr const char* kRunWindowSymbol = "vantrel_engine_run_window";
 
-// Loads the carried module from memory (no file is written) and runs the window; when it cannot
-// be loaded, says why on standard error and answers kExitNoDisplay.
+// Loads the carried module and runs the window. The module is loaded from memory, or, where the
+// system refuses memory files or has no /proc, from a file of its own in the private print folder
+// that is removed once loaded. When it cannot be loaded either way, says why on standard error and
+// answers kExitNoWindows.
 int run_window(const EngineRequest& request);
 
 }  // namespace vantrel::engine

@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstring>
 #include <thread>
+#include <utility>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -25,6 +26,7 @@ class Fd {
   Fd& operator=(const Fd&) = delete;
   ~Fd() { reset(); }
   int get() const { return fd_; }
+  int release() { return std::exchange(fd_, -1); }
   void reset(int fd = -1) {
     if (fd_ >= 0) close(fd_);
     fd_ = fd;
@@ -190,6 +192,60 @@ int start_detached(const Command& command) {
     }).detach();
   } catch (const std::system_error&) {
     // No thread to spare: the child stays a zombie until we exit, which harms nothing else.
+  }
+  return 0;
+}
+
+namespace {
+
+constexpr std::size_t kKeptErrorBytes = 64 * 1024;
+
+// Passes the child's standard error on and keeps its end. A program the child started may hold
+// the pipe open long after the child is gone, so the child's end, not the pipe's, ends the watch.
+void watch_child(pid_t pid, int err_fd, const std::function<void(const Finished&)>& on_end) {
+  Fd err(err_fd);
+  Finished f;
+  char buf[8192];
+  int status = 0;
+  bool ended = false;
+  while (err.get() >= 0) {
+    pollfd p{err.get(), POLLIN, 0};
+    const int n = poll(&p, 1, ended ? 0 : 250);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (ended || n < 0) break;
+      const int r = wait_for(pid, &status, WNOHANG);
+      if (r < 0) status = -1;
+      ended = r == pid || r < 0;
+      continue;
+    }
+    const ssize_t got = read(err.get(), buf, sizeof buf);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    [[maybe_unused]] const ssize_t passed = write(STDERR_FILENO, buf, static_cast<std::size_t>(got));
+    f.err.append(buf, static_cast<std::size_t>(got));
+    if (f.err.size() > kKeptErrorBytes) f.err.erase(0, f.err.size() - kKeptErrorBytes);
+  }
+  err.reset();
+  if (!ended && wait_for(pid, &status) != pid) status = -1;
+  if (status != -1) record_status(status, f);
+  on_end(f);
+}
+
+}  // namespace
+
+int start_detached(const Command& command, std::function<void(const Finished&)> on_end) {
+  int err_pipe[2];
+  if (pipe2(err_pipe, O_CLOEXEC) != 0) return errno;
+  Fd err_r(err_pipe[0]), err_w(err_pipe[1]);
+  pid_t pid = -1;
+  if (int e = spawn(command, -1, err_w.get(), false, &pid)) return e;
+  err_w.reset();
+  try {
+    std::thread([pid, fd = err_r.get(), on_end = std::move(on_end)] { watch_child(pid, fd, on_end); }).detach();
+    err_r.release();  // the thread's now
+  } catch (const std::system_error&) {
+    // No thread to spare: nobody hears of this child's end, and it stays a zombie until we exit.
   }
   return 0;
 }

@@ -2,6 +2,7 @@
 // Child processes: started with posix_spawn and their arguments one by one (never through a
 // shell), standard input from /dev/null, every other descriptor of ours closed in the child.
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -37,5 +38,10 @@ Result<Finished> run_and_capture(const Command& command,
 // Starts the command without waiting; standard output and error are ours. A background thread
 // reaps the child, so none stays a zombie. Answers 0 when the process was created, else the errno.
 int start_detached(const Command& command);
+
+// The same, for a child whose failure someone should hear of: its standard error comes to us (and
+// is passed on to ours as it comes), and once the child has ended, `on_end` gets its status and
+// what it wrote there (the last 64 KiB), on the reaping thread.
+int start_detached(const Command& command, std::function<void(const Finished&)> on_end);
 
 }  // namespace vantrel::os

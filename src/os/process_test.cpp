@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <csignal>
 #include <fstream>
+#include <future>
 #include <thread>
 
 #include <fcntl.h>
@@ -178,6 +179,33 @@ TEST(StartDetached, StartFailuresAnswerTheErrno) {
   EXPECT_EQ(start_detached({"vantrel-no-such-program", {}}), ENOENT);
   EXPECT_EQ(start_detached({"true", {std::string("a\0b", 3)}}), EINVAL);
   EXPECT_EQ(testing::zombie_children(), 0);
+}
+
+// The end is told once the child is gone, even while a program it left behind holds its standard
+// error open.
+TEST(StartDetached, TellsHowTheChildEndedAndWhatItSaid) {
+  struct Case {
+    const char* script;
+    bool exited;
+    int code_or_signal;
+    std::string said;
+  } cases[] = {
+      {"echo one >&2; echo two >&2; exit 7", true, 7, "one\ntwo\n"},
+      {"echo bye >&2; /bin/sleep 299 & exit 0", true, 0, "bye\n"},
+      {"kill -9 $$", false, 9, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.script);
+    std::promise<Finished> told;
+    auto end = told.get_future();
+    ASSERT_EQ(start_detached({"sh", {"-c", c.script}}, [&told](const Finished& f) { told.set_value(f); }), 0);
+    ASSERT_EQ(end.wait_for(60s), std::future_status::ready);
+    const Finished f = end.get();
+    EXPECT_EQ(f.exited, c.exited);
+    EXPECT_EQ(c.exited ? f.exit_code : f.signal, c.code_or_signal);
+    EXPECT_EQ(f.err, c.said);
+  }
+  run_sh("pkill -x -f '/bin/sleep 299'; true", 10s);
 }
 
 }  // namespace

@@ -55,8 +55,16 @@ FolderResult ensure_private_folder(const std::string& path) {
   return result;
 }
 
+bool is_users_folder(const char* dir, uid_t uid) {
+  struct stat st;
+  return dir && *dir && stat(dir, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == uid;
+}
+
 FolderResult private_temp_folder() {
-  return ensure_private_folder(private_temp_path(std::getenv("XDG_RUNTIME_DIR"), std::getenv("TMPDIR"), geteuid()));
+  const uid_t uid = geteuid();
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  if (!is_users_folder(runtime, uid)) runtime = nullptr;
+  return ensure_private_folder(private_temp_path(runtime, std::getenv("TMPDIR"), uid));
 }
 
 }  // namespace vantrel::os

@@ -26,7 +26,11 @@ struct FolderResult {
 // used; anything else in its place is refused.
 FolderResult ensure_private_folder(const std::string& path);
 
-// The two above for this process: its environment and effective user.
+// Whether `dir` is a folder of user `uid`'s. A runtime folder that is not (left in the environment
+// by sudo or su, or gone) is passed over for the temp folder, rather than being refused at every print.
+bool is_users_folder(const char* dir, uid_t uid);
+
+// The folder for this process, from its environment and effective user.
 FolderResult private_temp_folder();
 
 }  // namespace vantrel::os

@@ -127,5 +127,46 @@ TEST_F(PrivateFolder, TakenFromTheEnvironment) {
   EXPECT_TRUE(fs::is_directory(folder));
 }
 
+// sudo keeps the user's XDG_RUNTIME_DIR: a folder of theirs is not ours to print from, and
+// printing must not fail for it while the temp folder is there.
+TEST_F(PrivateFolder, ARuntimeFolderNotOursIsPassedOverForTheTempFolder) {
+  const fs::path runtime = scratch.path() / "runtime";
+  const fs::path tmp = scratch.path() / "tmp";
+  fs::create_directories(tmp);
+  const std::string fallback = tmp.string() + "/vantrel-" + std::to_string(geteuid()) + "/";
+  struct Case {
+    const char* what;
+    void (*make)(const fs::path& runtime);
+  } cases[] = {
+      {"another user's",
+       [](const fs::path& r) {
+         fs::create_directory(r);
+         chmod(r.c_str(), 0700);
+         ASSERT_EQ(chown(r.c_str(), 4242, 4242), 0);
+       }},
+      {"gone", [](const fs::path&) {}},
+      {"a file", [](const fs::path& r) { std::ofstream(r) << "x"; }},
+  };
+  setenv("TMPDIR", tmp.c_str(), 1);
+  setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(runtime);
+    fs::remove_all(fallback);
+    c.make(runtime);
+    auto r = private_temp_folder();
+    ASSERT_TRUE(r.ok()) << r.problem;
+    EXPECT_EQ(r.path, fallback);
+    EXPECT_TRUE(fs::is_directory(fallback));
+    EXPECT_FALSE(fs::exists(runtime / "vantrel"));
+  }
+  // The user's own is taken, as before.
+  fs::remove_all(runtime);
+  fs::create_directory(runtime);
+  EXPECT_EQ(private_temp_folder().path, runtime.string() + "/vantrel/");
+  unsetenv("XDG_RUNTIME_DIR");
+  unsetenv("TMPDIR");
+}
+
 }  // namespace
 }  // namespace vantrel::os

@@ -1,5 +1,7 @@
 #include "print_files.h"
 
+#include "new_file.h"
+
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -74,13 +76,20 @@ std::string join_path(std::string_view folder, std::string_view name) {
 
 BodyResult write_temp_pdf(const std::string& folder, std::string_view prefix, std::span<const std::uint8_t> bytes,
                           const FileTexts& texts, const FileIo& io) {
-  std::string name(prefix);
-  name += to_decimal(timestamp_millis());
-  name += ".pdf";
-  std::string path = join_path(folder, name);
-
-  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (fd < 0) return BodyResult::failure(texts.create + os::error_detail(errno));
+  // A name already taken (an earlier file of the same millisecond, or something planted there)
+  // passes to the next millisecond's, so the name keeps its form and no file is ever reused.
+  std::string path;
+  int fd = -1;
+  Millis stamp = timestamp_millis();
+  for (int tries = 0; fd < 0; ++tries, ++stamp) {
+    path = join_path(folder, std::string(prefix) + to_decimal(stamp) + ".pdf");
+    auto created = os::create_new_file(path, 0600);
+    if (created) {
+      fd = created.value();
+    } else if (created.error() != EEXIST || tries + 1 == kNamesTried) {
+      return BodyResult::failure(texts.create + os::error_detail(created.error()));
+    }
+  }
   if (!write_all(io, fd, bytes)) {
     int err = errno;
     close(fd);
@@ -115,7 +124,8 @@ bool holds_exactly(int fd, std::span<const std::uint8_t> image) {
 enum class EngineFile { current, stale, foreign };
 
 // A link or another user's file is never run nor replaced; anything else of ours that is not
-// exactly the image (another build's engine, a partial file, a loose mode) is stale.
+// exactly the image (another build's engine, a partial file, a loose mode, a FIFO, a file with a
+// second name elsewhere through which it could change) is stale.
 EngineFile look_at_engine(const std::string& path, std::span<const std::uint8_t> image) {
   const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return errno == ELOOP ? EngineFile::foreign : EngineFile::stale;
@@ -125,7 +135,7 @@ EngineFile look_at_engine(const std::string& path, std::span<const std::uint8_t>
     state = EngineFile::stale;
   } else if (st.st_uid != geteuid()) {
     state = EngineFile::foreign;
-  } else if (S_ISREG(st.st_mode) && (st.st_mode & 07777) == 0700 &&
+  } else if (S_ISREG(st.st_mode) && st.st_nlink == 1 && (st.st_mode & 07777) == 0700 &&
              static_cast<std::uint64_t>(st.st_size) == image.size() && holds_exactly(fd, image)) {
     state = EngineFile::current;
   }
@@ -139,7 +149,7 @@ void replace_engine(const std::string& path, std::span<const std::uint8_t> image
   std::string aside = path + ".XXXXXX";
   const int fd = mkostemp(aside.data(), O_CLOEXEC);
   if (fd < 0) return;
-  const bool written = fchmod(fd, 0700) == 0 && write_all(system_file_io(), fd, image);
+  const bool written = os::is_own_single_file(fd) && fchmod(fd, 0700) == 0 && write_all(system_file_io(), fd, image);
   close(fd);
   if (!written || rename(aside.c_str(), path.c_str()) != 0) unlink(aside.c_str());
 }

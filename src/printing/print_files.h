@@ -47,13 +47,17 @@ FileIo system_file_io();
 // `folder` joined with `name`: one '/' between them, none added when the folder ends with one.
 std::string join_path(std::string_view folder, std::string_view name);
 
-// Writes the bytes to folder + prefix + the time stamp + ".pdf" (owner-only, never through a
-// link, flushed to disk) and answers its path, or the failed step's text and the detail.
+// Writes the bytes to a new file folder + prefix + the time stamp + ".pdf" (owner-only, flushed to
+// disk) and answers its path, or the failed step's text and the detail. A name under which
+// anything lies already is passed over for the next millisecond's, kNamesTried names at most:
+// nothing that was there is opened, written or changed.
+inline constexpr int kNamesTried = 10000;
 BodyResult write_temp_pdf(const std::string& folder, std::string_view prefix, std::span<const std::uint8_t> bytes,
                           const FileTexts& texts, const FileIo& io = system_file_io());
 
-// Makes the engine file hold exactly `image`, executable by us only: a missing file or one whose
-// bytes or mode differ is replaced atomically; a failed write is ignored. Answers the path when
+// Makes the engine file hold exactly `image`, executable by us only: a missing file, one whose
+// bytes or mode differ, one with a second name elsewhere or anything else of ours in its place (a
+// FIFO) is replaced atomically by a file written anew; a failed write is ignored. Answers the path when
 // a file of ours then lies there, else the errno (EPERM for a link or another user's file, which
 // is never run nor replaced).
 os::Result<std::string> ensure_print_engine(const std::string& folder, std::span<const std::uint8_t> image);

@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "engine_image.h"
+#include "planted_fixture.h"
 #include "test_scratch.h"
 
 namespace vantrel::printing {
@@ -158,16 +159,42 @@ TEST_F(TempPdf, CreateErrorsNameTheStepAndTheSystemError) {
   }
 }
 
-TEST_F(TempPdf, NeverWritesThroughALink) {
-  // Links under every name of the coming seconds: whichever the call takes is one of them.
-  std::string target = scratch.str() + "/target";
-  std::ofstream(target) << "untouched";
-  Millis now = timestamp_millis();
-  for (Millis t = now; t < now + 3000; ++t)
-    fs::create_symlink(target, folder + "cheque_job_" + to_decimal(t) + ".pdf");
-  BodyResult r = write_temp_pdf(folder, kJobPrefix, bytes_of("x"), kPrintTexts);
-  EXPECT_EQ(r, BodyResult::failure("Failed to create temporary print file: Too many levels of symbolic links (os error 40)"));
-  EXPECT_EQ(read_file(target), "untouched");
+// A file of theirs, a link or a second name under a coming name would receive the cheque; a FIFO
+// would hold the command until someone reads it. Each name is passed over, and left as it was.
+TEST_F(TempPdf, WhatLiesUnderAComingNameIsPassedOverAndLeftAlone) {
+  const std::string outside = scratch.str() + "/outside";
+  for (auto kind : plants::kPlants) {
+    SCOPED_TRACE(plants::plant_name(kind));
+    fs::remove_all(folder);
+    fs::create_directory(folder);
+    { std::ofstream(outside) << plants::kTheirs; }
+    const plants::ComingNames coming;
+    for (int i = 0; i < coming.count; ++i) plants::plant(kind, folder + coming.name(kJobPrefix, i), outside);
+    const bool still_coming = timestamp_millis() < coming.first + coming.count;
+    BodyResult r = write_temp_pdf(folder, kJobPrefix, bytes_of("cheque"), kPrintTexts);
+    ASSERT_TRUE(r.ok) << r.text;
+    if (still_coming) EXPECT_EQ(r.text, folder + coming.after(kJobPrefix));
+    EXPECT_EQ(read_file(r.text), "cheque");
+    for (int i = 0; i < coming.count; ++i) plants::expect_as_planted(kind, folder + coming.name(kJobPrefix, i), outside);
+  }
+}
+
+TEST_F(TempPdf, TwoFilesInOneMillisecondKeepTheirOwnBytes) {
+  std::vector<std::string> paths;
+  for (int i = 0; i < 20; ++i) {
+    BodyResult r = write_temp_pdf(folder, kDialogPrefix, bytes_of(std::to_string(i)), kPrintTexts);
+    ASSERT_TRUE(r.ok) << r.text;
+    paths.push_back(r.text);
+  }
+  for (int i = 0; i < 20; ++i) EXPECT_EQ(read_file(paths[i]), std::to_string(i)) << paths[i];
+}
+
+TEST_F(TempPdf, NamesRunOutAfterTheLastOneTried) {
+  const plants::ComingNames coming{timestamp_millis(), kNamesTried + 3000};
+  for (int i = 0; i < coming.count; ++i) fs::create_symlink("nowhere", folder + coming.name(kJobPrefix, i));
+  if (timestamp_millis() >= coming.first + kNamesTried) GTEST_SKIP() << "planting took longer than the names tried";
+  EXPECT_EQ(write_temp_pdf(folder, kJobPrefix, bytes_of("x"), kPrintTexts),
+            BodyResult::failure("Failed to create temporary print file: File exists (os error 17)"));
 }
 
 // A descriptor whose writes and flushes behave as each case says.
@@ -287,6 +314,28 @@ TEST_F(EngineFile, ReplacedByRenameSoARunningCopyKeepsItsOwn) {
   ASSERT_TRUE(ensure_print_engine(folder, image).ok());
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(running), {}), "old engine");
   EXPECT_EQ(read_file(engine), "#!/bin/sh\nexit 0\n");
+}
+
+// A FIFO would hold the look at the file; a second name would let the file change after the look.
+TEST_F(EngineFile, AFifoOrAFileWithASecondNameIsReplacedAndLeftAsItWas) {
+  const std::string outside = scratch.str() + "/outside";
+  for (auto kind : {plants::Plant::fifo, plants::Plant::hard_link}) {
+    SCOPED_TRACE(plants::plant_name(kind));
+    fs::remove(engine);
+    { std::ofstream(outside, std::ios::binary) << std::string(image.begin(), image.end()); }
+    fs::permissions(outside, fs::perms::owner_all);
+    if (kind == plants::Plant::fifo) plants::plant(kind, engine, outside);
+    else ASSERT_EQ(link(outside.c_str(), engine.c_str()), 0);  // the image itself, under a second name
+    auto r = ensure_print_engine(folder, image);
+    ASSERT_TRUE(r.ok()) << r.error();
+    struct stat st;
+    ASSERT_EQ(lstat(engine.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(st.st_nlink, 1u);
+    EXPECT_EQ(read_file(engine), "#!/bin/sh\nexit 0\n");
+    EXPECT_EQ(read_file(outside), "#!/bin/sh\nexit 0\n");
+    fs::remove(outside);
+  }
 }
 
 TEST_F(EngineFile, TheCurrentImageIsLeftAlone) {

@@ -79,6 +79,7 @@ BodyResult SystemCommandBodies::print_pdf_direct(std::vector<std::uint8_t> bytes
   const std::string& path = pdf.text;
 
   auto engine = ensure_print_engine(folder.path, setup_.engine_image);
+  std::string fallback_reason = engine ? "" : engine_unusable(join_path(folder.path, kEngineFileName), engine.error());
   if (engine) {
     std::string paper = paper_setting(page_width_mm, page_height_mm);
     std::vector<std::string> args;
@@ -88,6 +89,7 @@ BodyResult SystemCommandBodies::print_pdf_direct(std::vector<std::uint8_t> bytes
       args = {"-print-to", *printer_name, "-silent", "-print-settings", paper, path};
     // No bound here: the engine bounds its own calls to CUPS.
     auto run = os::run_and_capture({engine.value(), std::move(args)});
+    fallback_reason = engine_outcome(run, run ? engine_message(run.value().err, "") : "");
     if (run && run.value().succeeded()) return BodyResult::success(kPrinted);
     // The viewer is no way round a print server that does not answer: the cheque is not printed,
     // and the page must not record it as dispatched.
@@ -98,6 +100,7 @@ BodyResult SystemCommandBodies::print_pdf_direct(std::vector<std::uint8_t> bytes
       return BodyResult::failure(kPrintUnconfirmed + engine_message(run.value().err, kUnconfirmedJob));
   }
 
+  setup_.log("direct print on " + printer_for_log(printer_name) + " went to the system viewer: " + fallback_reason);
   if (int err = open_with_shell(setup_.viewer, path)) return BodyResult::failure(kViewerFailed + os::error_detail(err));
   return BodyResult::success(kDispatched);
 }
@@ -113,7 +116,8 @@ BodyResult SystemCommandBodies::print_pdf_dialog(std::vector<std::uint8_t> bytes
   if (!engine) return preview_in(folder.path, bytes);
 
   std::string paper = paper_setting(page_width_mm, page_height_mm);
-  if (int err = os::start_detached({engine.value(), {"-print-dialog", "-print-settings", paper, pdf.text}}))
+  if (int err = os::start_detached({engine.value(), {"-print-dialog", "-print-settings", paper, pdf.text}},
+                                   log_failed_window("the print dialog for " + pdf.text)))
     return BodyResult::failure(kDialogFailed + os::error_detail(err));
   return BodyResult::success(kDialogOpened);
 }
@@ -132,8 +136,15 @@ BodyResult SystemCommandBodies::preview_in(const std::string& folder, std::span<
   if (viewer_err == 0) return BodyResult::success(kPreviewOpened);
   // Only when the viewer cannot be started at all does the engine show the file itself.
   auto engine = ensure_print_engine(folder, setup_.engine_image);
-  if (engine && os::start_detached({engine.value(), {pdf.text}}) == 0) return BodyResult::success(kPreviewOpened);
+  if (engine && os::start_detached({engine.value(), {pdf.text}}, log_failed_window("the viewer for " + pdf.text)) == 0)
+    return BodyResult::success(kPreviewOpened);
   return BodyResult::failure(kPreviewFailed + os::error_detail(viewer_err));
+}
+
+std::function<void(const os::Finished&)> SystemCommandBodies::log_failed_window(std::string what) const {
+  return [log = setup_.log, what = std::move(what)](const os::Finished& end) {
+    if (!end.succeeded()) log(what + " ended: " + engine_outcome(end, engine_message(end.err, "")));
+  };
 }
 
 }  // namespace vantrel::printing

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "command_bodies.h"
+#include "engine_outcome.h"
 #include "os_error.h"
 #include "print_files.h"
 #include "temp_folder.h"
@@ -23,6 +24,8 @@ struct PrintingSetup {
   // A CUPS server that does not answer must not hold the window for ever.
   std::chrono::milliseconds listing_bound = std::chrono::seconds(15);
   FileIo io = system_file_io();
+  // Where an engine failure the page is not told of is written down (any thread).
+  std::function<void(const std::string&)> log = log_print_warning;
 };
 
 // The machine's own: the private temp folder and the embedded engine.
@@ -47,6 +50,8 @@ class SystemCommandBodies : public CommandBodies {
 
  private:
   BodyResult preview_in(const std::string& folder, std::span<const std::uint8_t> bytes);
+  // For an engine window started without waiting: logs how it ended when that was a failure.
+  std::function<void(const os::Finished&)> log_failed_window(std::string what) const;
 
   PrintingSetup setup_;
 };

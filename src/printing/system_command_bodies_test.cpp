@@ -7,12 +7,14 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <thread>
 
 #include <sys/stat.h>
 
 #include "dispatcher.h"
 #include "engine_image.h"
+#include "planted_fixture.h"
 #include "test_scratch.h"
 
 namespace vantrel::printing {
@@ -54,6 +56,11 @@ class Machine : public ::testing::Test {
   std::string engine = folder + "Vantrel_PrinterEngine.exe";
   std::string old_path = std::getenv("PATH") ? std::getenv("PATH") : "";
   std::vector<std::uint8_t> engine_image;
+  struct Log {
+    std::mutex lock;
+    std::vector<std::string> lines;
+  };
+  std::shared_ptr<Log> log = std::make_shared<Log>();
 
   void SetUp() override {
     fs::create_directories(records);
@@ -121,8 +128,29 @@ class Machine : public ::testing::Test {
     return found;
   }
 
+  // What the bodies wrote to the log, once `expected` lines are there (a window's end is told late).
+  std::vector<std::string> logged(std::size_t expected = 0) const {
+    for (int i = 0; i < 1000; ++i) {
+      {
+        std::lock_guard guard(log->lock);
+        if (log->lines.size() >= expected) return log->lines;
+      }
+      std::this_thread::sleep_for(10ms);
+    }
+    std::lock_guard guard(log->lock);
+    return log->lines;
+  }
+  void clear_log() {
+    std::lock_guard guard(log->lock);
+    log->lines.clear();
+  }
+
   PrintingSetup setup() const {
     PrintingSetup s;
+    s.log = [log = log](const std::string& line) {
+      std::lock_guard guard(log->lock);
+      log->lines.push_back(line);
+    };
     s.temp_folder = [f = folder] { return os::FolderResult{f}; };
     s.engine_image = engine_image;
     // Only a lister that never ends meets the bound: a busy machine must not make a working one pass it.
@@ -183,6 +211,85 @@ TEST_F(Machine, DirectPrintFallsBackToTheViewerWhenTheEngineFails) {
     ASSERT_EQ(viewed.size(), 1u);
     EXPECT_EQ(viewed[0], Args{files_with("cheque_job_").at(0)});
   }
+}
+
+// The page is told only that the cheque went to the viewer; the log keeps which printer, why and
+// what the engine said.
+TEST_F(Machine, EachViewerFallbackOfADirectPrintIsLogged) {
+  const std::string viewer = " went to the system viewer: ";
+  struct Case {
+    const char* what;
+    std::optional<std::string> printer;
+    int code;           // the engine's exit code; -1: not started (a folder in its place)
+    const char* said;   // on its standard error
+    std::string line;
+  } cases[] = {
+      {"refused", "Office", 4, "vantrel print engine: the printer refused the job: Not accepting jobs.\n",
+       "direct print on \"Office\"" + viewer + "the engine ended with exit code 4: the printer refused the job: Not accepting jobs."},
+      {"unknown queue among noise", "Lab/draft", 3,
+       "(engine:77): GLib-WARNING: noise\nvantrel print engine: unknown printer Lab/draft\nmore noise\n",
+       "direct print on \"Lab/draft\"" + viewer + "the engine ended with exit code 3: unknown printer Lab/draft"},
+      {"no server, default printer", std::nullopt, 3, "vantrel print engine: cannot reach the print server /run/cups.sock\n",
+       "direct print on the default printer" + viewer +
+           "the engine ended with exit code 3: cannot reach the print server /run/cups.sock"},
+      {"silent engine", "Default Printer", 255, "", "direct print on the default printer" + viewer + "the engine ended with exit code 255"},
+      {"a name beyond UTF-8", "caf\xe9", 1, "", "direct print on \"caf\xef\xbf\xbd\"" + viewer + "the engine ended with exit code 1"},
+      {"engine cannot start", "Office", -1, "",
+       "direct print on \"Office\"" + viewer + "the engine could not be started: Permission denied (os error 13)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    clear_log();
+    if (c.code < 0) {
+      fs::remove(engine);
+      fs::create_directory(engine);
+    }
+    exit_code("engine", c.code);
+    write_file(records / "engine.say", c.said);
+    EXPECT_EQ(bodies().print_pdf_direct(pdf(), c.printer, 210, 297), BodyResult::success("Cheque dispatched to printer."));
+    EXPECT_EQ(logged(), std::vector<std::string>{c.line});
+  }
+
+  clear_log();
+  make_engine_unusable();
+  EXPECT_EQ(bodies().print_pdf_direct(pdf(), "Office", 210, 297), BodyResult::success("Cheque dispatched to printer."));
+  EXPECT_EQ(logged(), std::vector<std::string>{"direct print on \"Office\"" + viewer + "the engine file " + engine +
+                                               " is a link or another user's file, which is never run"});
+}
+
+TEST_F(Machine, APrintOrAnAnswerThePageShowsLeavesNoLine) {
+  EXPECT_TRUE(bodies().print_pdf_direct(pdf(), "Office", 210, 297).ok);
+  exit_code("engine", 6);
+  EXPECT_FALSE(bodies().print_pdf_direct(pdf(), "Office", 210, 297).ok);
+  exit_code("engine", 0);
+  EXPECT_TRUE(bodies().print_pdf_dialog(pdf(), 210, 297).ok);
+  remove_viewer();
+  EXPECT_TRUE(bodies().open_pdf_preview(pdf()).ok);
+  ASSERT_EQ(runs("engine", 4).size(), 4u);
+  // A window that fails after them: its line is the only one.
+  exit_code("engine", 5);
+  EXPECT_TRUE(bodies().print_pdf_dialog(pdf(), 210, 297).ok);
+  const auto lines = logged(1);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("ended with exit code 5"), std::string::npos) << lines[0];
+}
+
+// A window the engine could not open is not seen by the page, which was answered at its start.
+TEST_F(Machine, AnEngineWindowThatFailsIsLoggedWhenItEnds) {
+  exit_code("engine", 8);
+  write_file(records / "engine.say", "vantrel print engine: cannot load its windows: memory file: Operation not permitted\n");
+  EXPECT_EQ(bodies().print_pdf_dialog(pdf(), 210, 297), BodyResult::success("Print dialog opened."));
+  const std::string dialog = files_with("cheque_dialog_").at(0);
+  ASSERT_EQ(logged(1).size(), 1u);
+  EXPECT_EQ(logged()[0], "the print dialog for " + dialog +
+                             " ended: the engine ended with exit code 8: cannot load its windows: memory file: Operation not permitted");
+
+  remove_viewer();
+  EXPECT_EQ(bodies().open_pdf_preview(pdf()), BodyResult::success("Cheque opened in system preview"));
+  const std::string preview = files_with("cheque_preview_").at(0);
+  ASSERT_EQ(logged(2).size(), 2u);
+  EXPECT_EQ(logged()[1], "the viewer for " + preview +
+                             " ended: the engine ended with exit code 8: cannot load its windows: memory file: Operation not permitted");
 }
 
 // A print server that does not answer, or that did not confirm a job it may print, are the engine
@@ -309,6 +416,81 @@ TEST_F(Machine, PrivateFolderIsLookedUpAtEachCommand) {
   unsetenv("XDG_RUNTIME_DIR");
   EXPECT_EQ(fs::status(runtime / "vantrel").permissions() & fs::perms::all, fs::perms::owner_all);
   EXPECT_EQ(runs("viewer", 1).size(), 1u);
+}
+
+// --- what others left in the print folder --------------------------------------------------------
+
+TEST_F(Machine, NoCommandWritesIntoWhatLiesUnderItsComingNames) {
+  const std::string outside = scratch.str() + "/outside";
+  struct Command {
+    std::string_view prefix;
+    BodyResult answer;
+    const char* program;  // the one handed the file
+  } commands[] = {
+      {kJobPrefix, BodyResult::success("Cheque sent directly to printer successfully."), "engine"},
+      {kDialogPrefix, BodyResult::success("Print dialog opened."), "engine"},
+      {kPreviewPrefix, BodyResult::success("Cheque opened in system preview"), "viewer"},
+  };
+  for (auto kind : plants::kPlants) {
+    for (const auto& c : commands) {
+      SCOPED_TRACE(std::string(plants::plant_name(kind)) + " under " + std::string(c.prefix));
+      fs::remove_all(records);
+      fs::create_directories(records);
+      { std::ofstream(outside) << plants::kTheirs; }
+      const plants::ComingNames coming;
+      for (int i = 0; i < coming.count; ++i) plants::plant(kind, folder + coming.name(c.prefix, i), outside);
+      const bool still_coming = timestamp_millis() < coming.first + coming.count;
+      SystemCommandBodies b = bodies();
+      BodyResult r = c.prefix == kJobPrefix      ? b.print_pdf_direct(pdf(), "Office", 210, 297)
+                     : c.prefix == kDialogPrefix ? b.print_pdf_dialog(pdf(), 210, 297)
+                                                 : b.open_pdf_preview(pdf());
+      EXPECT_EQ(r, c.answer);
+      const auto handed = runs(c.program, 1);
+      ASSERT_EQ(handed.size(), 1u);
+      const std::string cheque = handed[0].back();
+      if (still_coming) EXPECT_EQ(cheque, folder + coming.after(c.prefix));
+      EXPECT_EQ(read_file(cheque), "%PDF-1.4\n");
+      for (int i = 0; i < coming.count; ++i) plants::expect_as_planted(kind, folder + coming.name(c.prefix, i), outside);
+      for (int i = 0; i < coming.count; ++i) fs::remove(folder + coming.name(c.prefix, i));
+      fs::remove(cheque);
+    }
+  }
+}
+
+// Under the engine's name: what is ours is replaced; a link or another user's file is never run,
+// and the cheque goes to the viewer, which the log tells of.
+TEST_F(Machine, WhatLiesUnderTheEnginesNameIsNeverRun) {
+  const std::string outside = scratch.str() + "/outside";
+  struct Case {
+    plants::Plant kind;
+    bool replaced;
+  } cases[] = {
+      {plants::Plant::others_file, false},
+      {plants::Plant::link, false},
+      {plants::Plant::fifo, true},
+      {plants::Plant::hard_link, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(plants::plant_name(c.kind));
+    fs::remove_all(records);
+    fs::create_directories(records);
+    clear_log();
+    fs::remove(engine);
+    { std::ofstream(outside) << plants::kTheirs; }
+    plants::plant(c.kind, engine, outside);
+    EXPECT_EQ(bodies().print_pdf_direct(pdf(), "Office", 210, 297),
+              BodyResult::success(c.replaced ? "Cheque sent directly to printer successfully." : "Cheque dispatched to printer."));
+    EXPECT_EQ(runs("engine").size(), c.replaced ? 1u : 0u);
+    EXPECT_EQ(plants::content_of(outside), plants::kTheirs);
+    if (c.replaced) {
+      EXPECT_EQ(read_file(engine), std::string(engine_image.begin(), engine_image.end()));
+      EXPECT_TRUE(logged().empty());
+    } else {
+      plants::expect_as_planted(c.kind, engine, outside);
+      EXPECT_EQ(runs("viewer", 1).size(), 1u);
+      EXPECT_EQ(logged().size(), 1u);
+    }
+  }
 }
 
 // --- print_pdf_dialog and open_pdf_preview ------------------------------------------------------

@@ -12,7 +12,13 @@ namespace {
 struct Bridge {
   WebKitWebView* view;  // not owned: the bridge lives as long as the view's content manager
   CommandHandler handler;
+  OpenCalls& calls;
 };
+
+bool from_own_page(const Bridge& bridge) {
+  const char* uri = webkit_web_view_get_uri(bridge.view);
+  return uri && is_own_page(uri);
+}
 
 // The answers' values are made in a context of our own that lives as long as the process: a
 // message's own context, kept until a late answer and released then, takes JavaScriptCore down
@@ -55,12 +61,14 @@ class PendingReply {
 gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
                     gpointer data) {
   auto* bridge = static_cast<Bridge*>(data);
-  const char* uri = webkit_web_view_get_uri(bridge->view);
-  if (!uri || !is_own_page(uri)) {
+  if (!from_own_page(*bridge)) {
+    const char* uri = webkit_web_view_get_uri(bridge->view);
     g_warning("refused a command from %s: not one of our own pages", uri ? uri : "(no page)");
     webkit_script_message_reply_return_error_message(reply, "commands are accepted only from the application's own pages");
     return TRUE;
   }
+  // Every message from our page is settled by the script once its reply has been handled.
+  ++bridge->calls.count;
   if (!jsc_value_is_string(value)) {
     webkit_script_message_reply_return_error_message(reply, "malformed command message");
     return TRUE;
@@ -82,22 +90,31 @@ gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMess
   return TRUE;
 }
 
+void on_settled(WebKitUserContentManager*, gpointer, gpointer data) {
+  auto* bridge = static_cast<Bridge*>(data);
+  if (!from_own_page(*bridge) || bridge->calls.count == 0) return;
+  if (--bridge->calls.count == 0 && bridge->calls.on_settled) bridge->calls.on_settled();
+}
+
 }  // namespace
 
-void install_bridge(WebKitUserContentManager* manager, WebKitWebView* view, CommandHandler handler) {
+void install_bridge(WebKitUserContentManager* manager, WebKitWebView* view, CommandHandler handler, OpenCalls& calls) {
   WebKitUserScript* script = webkit_user_script_new(
       kBridgeScript, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
       nullptr, nullptr);
   webkit_user_content_manager_add_script(manager, script);
   webkit_user_script_unref(script);
 
-  auto* bridge = new Bridge{view, std::move(handler)};
+  auto* bridge = new Bridge{view, std::move(handler), calls};
   g_signal_connect_data(manager, "script-message-with-reply-received::vantrel",
                         G_CALLBACK(on_message), bridge,
                         [](gpointer p, GClosure*) { delete static_cast<Bridge*>(p); },
                         GConnectFlags(0));
   webkit_user_content_manager_register_script_message_handler_with_reply(manager, kBridgeHandlerName,
                                                                          nullptr);
+  // The bridge's data is freed with the first handler's closure, which lives as long as this one.
+  g_signal_connect(manager, "script-message-received::vantrel_settled", G_CALLBACK(on_settled), bridge);
+  webkit_user_content_manager_register_script_message_handler(manager, kSettledHandlerName);
 }
 
 }  // namespace vantrel

@@ -11,10 +11,18 @@
 namespace vantrel {
 
 inline constexpr const char* kBridgeHandlerName = "vantrel";
+// Told, one empty message per call, that the page is done with a call's reply: posted at the
+// turn after the reply, once the page has run all that the reply's promise set going. The page
+// finishes what an answer asks of it (storing a printed cheque) within that, so a closing window
+// that waits for these knows when the page has stored it.
+inline constexpr const char* kSettledHandlerName = "vantrel_settled";
 
 inline constexpr const char* kBridgeScript = R"JS((() => {
   if (window.__VANTREL__) return;
-  const channel = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.vantrel;
+  const handlers = window.webkit && window.webkit.messageHandlers;
+  const channel = handlers && handlers.vantrel;
+  const settledChannel = handlers && handlers.vantrel_settled;
+  const settled = () => setTimeout(() => { if (settledChannel) settledChannel.postMessage(''); }, 0);
   const rawBytes = (a) => {
     if (a instanceof ArrayBuffer) return Array.from(new Uint8Array(a));
     if (ArrayBuffer.isView(a)) return Array.from(new Uint8Array(a.buffer, a.byteOffset, a.byteLength));
@@ -44,7 +52,7 @@ inline constexpr const char* kBridgeScript = R"JS((() => {
         return;
       }
       if (answer.ok) resolve(answer.value); else reject(answer.value);
-    }, (e) => reject(text(e)));
+    }, (e) => reject(text(e))).finally(settled);
   });
   Object.defineProperty(window, '__VANTREL__', { value: Object.freeze({ invoke }), enumerable: true });
   Object.defineProperty(window, '__VANTREL_HOST__', { value: true, enumerable: true });

@@ -11,10 +11,10 @@ bool is_own_page(std::string_view uri) {
   return rest.empty() || rest.front() == '/' || rest.front() == '?' || rest.front() == '#';
 }
 
-bool navigation_allowed(std::string_view uri) {
+bool navigation_allowed(std::string_view uri, bool page_loaded) {
   constexpr std::string_view blob = "blob:";
-  if (uri.substr(0, blob.size()) == blob) uri.remove_prefix(blob.size());
-  return is_own_page(uri);
+  if (uri.substr(0, blob.size()) == blob) return is_own_page(uri.substr(blob.size()));
+  return !page_loaded && is_own_page(uri);
 }
 
 std::variant<BridgeMessage, std::string> parse_bridge_message(std::string_view text) {

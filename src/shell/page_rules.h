@@ -14,8 +14,10 @@ namespace vantrel {
 // A page of our own files: our scheme and host, any path.
 bool is_own_page(std::string_view uri);
 
-// Navigation the view may follow: our own pages, and blob: addresses they create (downloads).
-bool navigation_allowed(std::string_view uri);
+// Navigation the view may follow: the first load of one of our own pages, and blob: addresses
+// our page creates (downloads). Once `page_loaded` nothing replaces the page, not even itself:
+// a reload would drop the answers on their way to it.
+bool navigation_allowed(std::string_view uri, bool page_loaded);
 
 // One command message as the injected script posts it, a JSON text:
 //   {"cmd": name, "args": value, "options": value}   or   {"cmd": name, "raw": [bytes]}

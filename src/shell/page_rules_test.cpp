@@ -9,7 +9,7 @@ TEST(PageRules, OwnPagesAndAllowedNavigation) {
   struct Case {
     const char* uri;
     bool own;
-    bool navigable;
+    bool navigable;  // as the page's first load
   };
   const Case cases[] = {
       {"vantrel://localhost/index.html", true, true},
@@ -33,7 +33,11 @@ TEST(PageRules, OwnPagesAndAllowedNavigation) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.uri);
     EXPECT_EQ(is_own_page(c.uri), c.own);
-    EXPECT_EQ(navigation_allowed(c.uri), c.navigable);
+    EXPECT_EQ(navigation_allowed(c.uri, false), c.navigable);
+    // Once the page has loaded it is never replaced, by itself or another page of ours: only
+    // the page's downloads go on.
+    const bool download = std::string_view(c.uri).starts_with("blob:");
+    EXPECT_EQ(navigation_allowed(c.uri, true), c.navigable && download);
   }
 }
 

@@ -1,16 +1,37 @@
 #include "scheme.h"
 
+#include <filesystem>
 #include <string>
+#include <string_view>
+#include <system_error>
 
 #include "serving.h"
 
 namespace vantrel {
 namespace {
 
+struct Scheme {
+  const AssetSource* assets;
+  FetchFault fault;
+};
+
+bool faulted(const FetchFault& fault, std::string_view uri) {
+  if (fault.text.empty() || uri.find(fault.text) == std::string_view::npos) return false;
+  std::error_code error;
+  return std::filesystem::exists(fault.while_exists, error);
+}
+
 void answer(WebKitURISchemeRequest* request, gpointer data) {
-  const auto* assets = static_cast<const AssetSource*>(data);
+  const auto* scheme = static_cast<const Scheme*>(data);
   const char* uri = webkit_uri_scheme_request_get_uri(request);
-  ServeOutcome outcome = serve(*assets, uri);
+  if (faulted(scheme->fault, uri)) {
+    g_message("test hook: the request for %s fails", uri);
+    GError* error = g_error_new(G_IO_ERROR, G_IO_ERROR_CONNECTION_CLOSED, "the load of %s was cut off", uri);
+    webkit_uri_scheme_request_finish_error(request, error);
+    g_error_free(error);
+    return;
+  }
+  ServeOutcome outcome = serve(*scheme->assets, uri);
   for (const auto& key : outcome.misses) g_debug("no page file %s", key.c_str());
   for (const auto& key : outcome.undecodable) g_critical("the page file %s does not decode", key.c_str());
   if (!outcome.file) {
@@ -43,10 +64,10 @@ void answer(WebKitURISchemeRequest* request, gpointer data) {
 
 }  // namespace
 
-void register_page_scheme(WebKitWebContext* context, const AssetSource* assets) {
+void register_page_scheme(WebKitWebContext* context, const AssetSource* assets, FetchFault fault) {
   const std::string scheme(kPageScheme);
-  webkit_web_context_register_uri_scheme(context, scheme.c_str(), answer,
-                                         const_cast<AssetSource*>(assets), nullptr);
+  webkit_web_context_register_uri_scheme(context, scheme.c_str(), answer, new Scheme{assets, std::move(fault)},
+                                         [](gpointer p) { delete static_cast<Scheme*>(p); });
   WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
   webkit_security_manager_register_uri_scheme_as_secure(security, scheme.c_str());
   webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme.c_str());

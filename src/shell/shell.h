@@ -3,6 +3,7 @@
 // Only this folder includes GTK and WebKit.
 #include <sys/types.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -26,6 +27,13 @@ struct WindowConfig {
   bool devtools = false;
 };
 
+// Test builds only: every request for a page file whose address holds `text` fails, as a lost
+// load would, for as long as the file `while_exists` exists. Empty `text`: no request fails.
+struct FetchFault {
+  std::string text;
+  std::filesystem::path while_exists;
+};
+
 struct ShellSetup {
   std::string app_id;                      // the application's name on the session bus
   WindowConfig window;
@@ -34,8 +42,13 @@ struct ShellSetup {
   std::filesystem::path data_dir;          // persistent website data (local storage)
   std::filesystem::path cache_dir;
   std::vector<std::uint8_t> icon_png;      // the window's icon; empty for none
+  // How long a window closed while the page has calls open stays, showing that it is finishing
+  // the print, for their answers to be delivered and stored by the page; then it goes regardless.
+  std::chrono::milliseconds close_wait{0};
+  bool log_context_menus = false;          // test builds only: each context menu's entries
   bool automation = false;                 // WebDriver control, test builds only
   std::string test_eval;                   // test builds only: run in the page once loaded
+  FetchFault fetch_fault;                  // test builds only: page files that fail to load
 };
 
 // Opens the windowing runtime without command-line arguments; false when there is no display.

@@ -7,6 +7,7 @@
 
 #include "bridge.h"
 #include "context_features.h"
+#include "context_menu.h"
 #include "instance.h"
 #include "page_rules.h"
 #include "scheme.h"
@@ -22,6 +23,10 @@ struct Shell {
   WebKitWebView* view = nullptr;
   GtkWidget* window = nullptr;
   GtkApplication* app = nullptr;  // our name on the session bus, when there is one; never freed
+  OpenCalls calls;
+  bool page_started = false;  // the start page's load has been let through
+  bool finishing = false;     // closed by the user, waiting for the open calls to settle
+  gint64 close_asked_us = 0;
 };
 
 std::string start_uri(const WindowConfig& w) {
@@ -30,8 +35,58 @@ std::string start_uri(const WindowConfig& w) {
   return std::string(kPageOrigin) + path;
 }
 
+// The window's end: the loop ends with it, and the process with the loop.
+void close_window(Shell& shell, const char* why) {
+  if (!shell.window) return;
+  if (shell.finishing) {
+    g_message("the window closes %s, %" G_GINT64_FORMAT " ms after it was closed", why,
+              (g_get_monotonic_time() - shell.close_asked_us) / 1000);
+  }
+  gtk_widget_destroy(shell.window);
+}
+
+// Shown over the page while a closed window finishes: it also keeps the user from starting
+// anything more in a window that is going.
+constexpr const char* kFinishingOverlay = R"JS(
+if (!document.getElementById('vantrel-finishing')) {
+  const cover = document.createElement('div');
+  cover.id = 'vantrel-finishing';
+  cover.setAttribute('role', 'alertdialog');
+  cover.setAttribute('aria-label', 'Finishing the print');
+  Object.assign(cover.style, { position: 'fixed', inset: '0', zIndex: '2147483647', display: 'flex',
+    alignItems: 'center', justifyContent: 'center', background: 'rgba(0, 0, 0, 0.75)', color: '#f4f4f5',
+    font: '600 18px system-ui, sans-serif', textAlign: 'center' });
+  cover.textContent = 'Finishing the print… The window closes by itself once the printer has answered and the register is up to date.';
+  document.body.append(cover);
+}
+)JS";
+
+// The window manager's close. With calls open (a print on its way to the printer) the window
+// stays until their answers have been delivered and stored, within the print's own bound, so a
+// printed cheque always reaches the register.
+gboolean on_delete(GtkWidget*, GdkEvent*, gpointer data) {
+  auto& shell = *static_cast<Shell*>(data);
+  if (shell.calls.count == 0) return FALSE;
+  if (shell.finishing) return TRUE;
+  shell.finishing = true;
+  shell.close_asked_us = g_get_monotonic_time();
+  g_message("the window was closed with %d call(s) open: it closes once their answers are stored", shell.calls.count);
+  const std::string title = "Finishing the print… - " + shell.setup.window.title;
+  gtk_window_set_title(GTK_WINDOW(shell.window), title.c_str());
+  webkit_web_view_evaluate_javascript(shell.view, kFinishingOverlay, -1, nullptr, nullptr, nullptr, nullptr, nullptr);
+  shell.calls.on_settled = [&shell] {
+    // Not from inside the bridge's signal: the view goes with the window.
+    g_idle_add_once([](gpointer p) { close_window(*static_cast<Shell*>(p), "with every answer stored"); }, &shell);
+  };
+  g_timeout_add_once(static_cast<guint>(shell.setup.close_wait.count()),
+                     [](gpointer p) { close_window(*static_cast<Shell*>(p), "without waiting any longer for the answers"); },
+                     &shell);
+  return TRUE;
+}
+
 gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
-                          WebKitPolicyDecisionType type, gpointer) {
+                          WebKitPolicyDecisionType type, gpointer data) {
+  auto& shell = *static_cast<Shell*>(data);
   if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
     webkit_policy_decision_ignore(decision);
     return TRUE;
@@ -40,7 +95,12 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
   WebKitNavigationAction* action =
       webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
   const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
-  if (uri && navigation_allowed(uri)) return FALSE;
+  // Reloading or leaving the page would drop the answers on their way and let a cheque whose
+  // print is under way be printed again: once the start page loads, the view stays on it.
+  if (uri && navigation_allowed(uri, shell.page_started)) {
+    shell.page_started = true;
+    return FALSE;
+  }
   g_message("refused navigation to %s", uri ? uri : "(none)");
   webkit_policy_decision_ignore(decision);
   return TRUE;
@@ -95,9 +155,13 @@ gboolean on_permission(WebKitWebView*, WebKitPermissionRequest* request, gpointe
   return TRUE;
 }
 
-void on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer) {
+void on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer data) {
   g_warning("the page's web process ended (%s)",
             reason == WEBKIT_WEB_PROCESS_CRASHED ? "crashed" : "out of memory or terminated");
+  // No answer can be stored any more: a closed window need not wait for one.
+  auto& shell = *static_cast<Shell*>(data);
+  shell.calls.count = 0;
+  if (shell.finishing) close_window(shell, "as its page has gone");
 }
 
 void set_icon(GtkWindow* window, const std::vector<std::uint8_t>& png) {
@@ -123,7 +187,7 @@ WebKitWebContext* make_context(const ShellSetup& s) {
   WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(data);
   g_object_unref(data);
   webkit_web_context_set_cache_model(context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
-  register_page_scheme(context, s.assets);
+  register_page_scheme(context, s.assets, s.fetch_fault);
   webkit_web_context_set_automation_allowed(context, s.automation);
   return context;
 }
@@ -145,13 +209,14 @@ WebKitWebView* make_view(Shell& shell) {
                                             "is-controlled-by-automation", s.automation ? TRUE : FALSE,
                                             nullptr));
   g_object_unref(settings);
-  install_bridge(content, view, s.handler);
+  install_bridge(content, view, s.handler, shell.calls);
   g_object_unref(content);
 
-  g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), nullptr);
+  g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), &shell);
   g_signal_connect(view, "create", G_CALLBACK(on_create), nullptr);
   g_signal_connect(view, "permission-request", G_CALLBACK(on_permission), nullptr);
-  g_signal_connect(view, "web-process-terminated", G_CALLBACK(on_web_process_terminated), nullptr);
+  g_signal_connect(view, "web-process-terminated", G_CALLBACK(on_web_process_terminated), &shell);
+  attach_context_menu(view, s.log_context_menus);
   return view;
 }
 
@@ -178,6 +243,7 @@ void create_main_window(Shell& shell) {
   // Marks the window as the application's, for the desktop to match it with its launcher.
   if (shell.app) gtk_window_set_application(GTK_WINDOW(window), shell.app);
   gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(shell.view));
+  g_signal_connect(window, "delete-event", G_CALLBACK(on_delete), &shell);
   g_signal_connect(window, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer) { gtk_main_quit(); }), nullptr);
   // A second start's request that comes while the process ends finds no window to present.
   g_signal_connect(window, "destroy", G_CALLBACK(gtk_widget_destroyed), &shell.window);

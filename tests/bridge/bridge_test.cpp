@@ -45,10 +45,12 @@ json run_page_script(const std::string& script, std::string& log) {
   env.push_back("XDG_DATA_HOME=" + (home / "data").string());
   env.push_back("XDG_CACHE_HOME=" + (home / "cache").string());
   env.push_back("VANTREL_TEST_EVAL=" + script);
-  // No CUPS server to ask, and a temp folder that cannot be made: the answers do not depend on the machine.
+  // No CUPS server to ask, and a file where the print folder belongs: the answers do not depend on the machine.
   env.push_back("CUPS_SERVER=" + (home / "no-cups.sock").string());
-  std::ofstream(home / "not-a-folder") << "x";
-  env.push_back("XDG_RUNTIME_DIR=" + (home / "not-a-folder").string());
+  fs::create_directory(home / "runtime");
+  fs::permissions(home / "runtime", fs::perms::owner_all);
+  std::ofstream(home / "runtime" / "vantrel") << "x";
+  env.push_back("XDG_RUNTIME_DIR=" + (home / "runtime").string());
   std::vector<char*> envp;
   for (auto& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
@@ -137,7 +139,7 @@ TEST_F(PageBridge, ErrorsRejectWithThePlainString) {
   EXPECT_EQ(body.at("type"), "string");
   EXPECT_TRUE(text.starts_with("Failed to create temporary preview file: the print folder /tmp/vantrel-bridge-test."))
       << text;
-  EXPECT_TRUE(text.ends_with("/not-a-folder/vantrel/ cannot be created: Not a directory (os error 20)")) << text;
+  EXPECT_TRUE(text.ends_with("/runtime/vantrel/ is not a folder")) << text;
 }
 
 TEST_F(PageBridge, UnknownCommandRejectsAsNotFound) {

@@ -3,7 +3,7 @@
 // workspace clipped is the picture with the whole workspace drawn, under each dialog.
 import fs from 'node:fs';
 import path from 'node:path';
-import { check, makeUser, options, removeWhenIdle, run, story, TITLE, withApp } from './fixture.mjs';
+import { check, equal, makeUser, options, removeWhenIdle, run, story, TITLE, withApp } from './fixture.mjs';
 import { waitFor } from './webdriver.mjs';
 
 const opts = options();
@@ -71,10 +71,13 @@ function largestDifference(a, b) {
 
 try {
   await story('dialog frame', [
+    // The page reads the register as it starts, and is never loaded anew: a start before stores it.
+    ['a register to show', () => withApp(opts, user, 'seed', async (app) => {
+      await app.session.execute('localStorage.setItem("cheque_desktop_records", arguments[0]);', records());
+      equal(await app.quit(), 0, 'the exit code');
+    })],
     ['under each dialog the window shows the same picture with the workspace beneath the panel left out', () => withApp(opts, user, 'frame', async (app) => {
       const s = app.session;
-      await s.execute('localStorage.setItem("cheque_desktop_records", arguments[0]);', records());
-      await s.cmd('POST', '/url', { url: 'vantrel://localhost/' });
       await s.find('[data-workspace] header');
       // Pulses and spinners stand still, so two pictures differ only by what the clip leaves out.
       await s.execute(`const st = document.createElement('style');

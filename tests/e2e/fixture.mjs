@@ -118,6 +118,8 @@ export function userEnv(user) {
     NO_AT_BRIDGE: '1',
     // GTK's own input method, whatever the machine has set up.
     GTK_IM_MODULE: 'gtk-im-context-simple',
+    // A story's own test switches for the application.
+    ...user.env,
   };
 }
 

@@ -6,12 +6,7 @@ import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import { TITLE, equal, makeUser, options, removeWhenIdle, story, withApp } from './fixture.mjs';
-import { waitFor } from './webdriver.mjs';
-
-const KEY = {
-  Home: '\uE011', ArrowLeft: '\uE012', ArrowRight: '\uE014', Shift: '\uE008', Control: '\uE009',
-  Backspace: '\uE003', Delete: '\uE017', Enter: '\uE007',
-};
+import { KEY, chord, down, press, up, waitFor } from './webdriver.mjs';
 
 const opts = options();
 const table = JSON.parse(fs.readFileSync(path.join(opts.frontend, 'tests/browser/fixtures/refused-edits.json'), 'utf8'));
@@ -19,21 +14,11 @@ const cases = table.cases.filter((c) => !c.only || c.only === 'webkitgtk');
 const root = fs.mkdtempSync(path.join(process.env.TMPDIR ?? '/tmp', 'vantrel-e2e-refused-'));
 const user = makeUser(root);
 
-const down = (value) => ({ type: 'keyDown', value });
-const up = (value) => ({ type: 'keyUp', value });
-const press = (value) => [down(value), up(value)];
-const chord = (modifier, value) => [down(modifier), ...press(value), up(modifier)];
-
 /** A key of the table ("2", "Backspace", "Shift+ArrowLeft") or a run of characters as presses. */
 function keysOf(text) {
   if (text === 'Shift+ArrowLeft') return chord(KEY.Shift, KEY.ArrowLeft);
   if (KEY[text]) return press(KEY[text]);
   return [...text].flatMap(press);
-}
-
-async function perform(s, actions) {
-  await s.cmd('POST', '/actions', { actions: [{ type: 'key', id: 'keyboard', actions }] });
-  await s.cmd('DELETE', '/actions');
 }
 
 function boxState(s) {
@@ -54,7 +39,7 @@ const xdotool = (...args) => execFileSync('xdotool', args, { encoding: 'utf8' })
 /** Types `text` into the cheque number box and selects it there, ready to be dragged. */
 async function selectInNumberBox(s, text) {
   await (await s.find('#cheque-number')).click();
-  await perform(s, [...chord(KEY.Control, 'a'), ...press(KEY.Backspace), ...keysOf(text), ...chord(KEY.Control, 'a')]);
+  await s.perform([...chord(KEY.Control, 'a'), ...press(KEY.Backspace), ...keysOf(text), ...chord(KEY.Control, 'a')]);
 }
 
 /**
@@ -101,12 +86,12 @@ try {
         if (c.refused.paste !== undefined) {
           // Onto the clipboard as a user does: typed into the cheque number box and copied.
           await selectInNumberBox(s, c.refused.paste);
-          await perform(s, [...chord(KEY.Control, 'c'), ...press(KEY.Backspace)]);
+          await s.perform([...chord(KEY.Control, 'c'), ...press(KEY.Backspace)]);
         }
         await amount.click();
         const [anchor, focus] = c.selection;
         const extend = focus > anchor ? KEY.ArrowRight : KEY.ArrowLeft;
-        await perform(s, [
+        await s.perform([
           ...chord(KEY.Control, 'a'), ...press(KEY.Backspace), ...keysOf(c.start), ...press(KEY.Home),
           ...Array(anchor).fill(press(KEY.ArrowRight)).flat(),
           ...Array(Math.abs(focus - anchor)).fill(chord(KEY.Shift, extend)).flat(),
@@ -119,12 +104,12 @@ try {
         if (c.refused.drop !== undefined) {
           await drop(s);
           equal(await s.execute('return document.querySelector("#cheque-number").value;'), c.refused.drop, `${c.name}: the dragged text stays in its box`);
-        } else await perform(s, refusedKeys(c.refused));
+        } else await s.perform(refusedKeys(c.refused));
         const between = await boxState(s);
         if (c.between === undefined) equal(between, before, `${c.name}: the box after the refused edit`);
         else equal(between.text, c.between, `${c.name}: the box after the keys`);
 
-        await perform(s, keysOf(c.next));
+        await s.perform(keysOf(c.next));
         const after = await boxState(s);
         equal(after.text, c.final, `${c.name}: the box after ${c.next}`);
         if (c.selected) equal([after.start, after.end], c.selected, `${c.name}: the selection after ${c.next}`);

@@ -6,7 +6,7 @@ import { setTimeout as sleep } from 'node:timers/promises';
 import { APP_ID, check, removeWhenIdle, equal, makeUser, options, run, story, stored, storedValues, toast, userEnv, withApp } from './fixture.mjs';
 import { fillCheque, onlyRecord, registerRows, saveCheque } from './workspace.mjs';
 
-const KEPT = 'Stored cheque data could not be read; a copy was kept.';
+const KEPT = 'The stored register could not be read; a copy was kept in cheque_desktop_records_backup.';
 const opts = options();
 const root = fs.mkdtempSync(path.join(process.env.TMPDIR ?? '/tmp', 'vantrel-e2e-start-'));
 

@@ -49,6 +49,17 @@ export async function driverReady(base, ms = HANG_GUARD_MS) {
   await waitFor(`WebKitWebDriver at ${base}`, async () => (await request(base, 'GET', '/status')).ready !== undefined, ms);
 }
 
+/** WebDriver's codes of the keys that type no character. */
+export const KEY = {
+  Home: '\uE011', End: '\uE010', ArrowLeft: '\uE012', ArrowRight: '\uE014', Shift: '\uE008', Control: '\uE009',
+  Backspace: '\uE003', Delete: '\uE017', Enter: '\uE007',
+};
+
+export const down = (value) => ({ type: 'keyDown', value });
+export const up = (value) => ({ type: 'keyUp', value });
+export const press = (value) => [down(value), up(value)];
+export const chord = (modifier, value) => [down(modifier), ...press(value), up(modifier)];
+
 export class Session {
   static async start(base, binary, args = []) {
     const value = await request(base, 'POST', '/session', {
@@ -104,12 +115,15 @@ export class Session {
     return Buffer.from(await this.cmd('GET', '/screenshot'), 'base64');
   }
 
-  /** Types `text` as separate key presses, one character at a time, into the focused element. */
-  async typeKeys(text) {
-    const actions = [];
-    for (const ch of text) actions.push({ type: 'keyDown', value: ch }, { type: 'keyUp', value: ch });
+  /** Real key presses (`down`, `up`, `press`, `chord`) into the focused element, then all keys released. */
+  async perform(actions) {
     await this.cmd('POST', '/actions', { actions: [{ type: 'key', id: 'keyboard', actions }] });
     await this.cmd('DELETE', '/actions');
+  }
+
+  /** Types `text` as separate key presses, one character at a time, into the focused element. */
+  typeKeys(text) {
+    return this.perform([...text].flatMap(press));
   }
 }
 

@@ -388,7 +388,7 @@ TEST_F(EngineCups, RefusesAServerThatAsksForAPasswordWithoutPrompting) {
   int status = 0;
   waitpid(pid, &status, 0);
   close(terminal);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 8) << seen;
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 9) << seen;
   EXPECT_EQ(seen.find("assword for"), std::string::npos) << seen;
   EXPECT_NE(seen.find(std::string("vantrel print engine: the print server ") + tcp +
                       " asks for a user name and password"),

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <unistd.h>
+
 #include "../window/x11.h"
 #include "engine_fixture.h"
 
@@ -173,6 +175,52 @@ TEST_F(EngineWindows, NoWindowForAFileThatIsNotAPdf) {
     SCOPED_TRACE(c.label);
     EXPECT_EQ(run_program(c.args, c.env).exit_code, c.exit_code);
   }
+}
+
+// Some hardened systems refuse memory files, and some have no /proc: the windows still open, their
+// module loaded from a file of its own in the private print folder that is gone once loaded.
+TEST_F(EngineWindows, WindowsOpenWhereCodeCannotBeLoadedFromMemory) {
+  const std::string runtime = dir_ + "/runtime";
+  fs::create_directories(runtime);
+  const std::string pdf = fixture("cheque_preview_1765800000001.pdf");
+  struct Case {
+    const char* what;
+    std::vector<std::string> env;
+    bool dialog;
+  } cases[] = {
+      {"memory files refused", {"VANTREL_SHIM_NO_MEMFD=1"}, false},
+      {"no /proc", {"VANTREL_SHIM_NO_PROC=1"}, false},
+      {"neither, print dialog", {"VANTREL_SHIM_NO_MEMFD=1", "VANTREL_SHIM_NO_PROC=1"}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto env = c.env;
+    env.insert(env.end(), {"LD_PRELOAD=" VANTREL_MEMORY_LOAD_SHIM, "XDG_RUNTIME_DIR=" + runtime});
+    const int pid = c.dialog ? start_engine({"-print-dialog", "-print-settings", "paper=A4,portrait,noscale", pdf}, env)
+                             : start_engine({pdf}, env);
+    const Window window = find_window(std::string(c.dialog ? "Print " : "") + "cheque_preview_1765800000001.pdf");
+    ASSERT_NE(window, 0u) << engine_log();
+    // Loaded and removed while the window is up.
+    EXPECT_TRUE(fs::is_empty(runtime + "/vantrel"));
+    if (c.dialog) {
+      press(window, "Escape");
+    } else {
+      x11_.request_close(window);
+    }
+    EXPECT_EQ(wait_program(pid), 0) << engine_log();
+  }
+}
+
+TEST_F(EngineWindows, WindowsThatCannotBeLoadedAtAllHaveAnExitCodeAndAMessage) {
+  const std::string not_a_folder = dir_ + "/plain file";
+  std::ofstream(not_a_folder) << "x";
+  const std::string pdf = fixture("good.pdf");
+  const auto run = run_program({VANTREL_ENGINE_PATH, pdf}, {"LD_PRELOAD=" VANTREL_MEMORY_LOAD_SHIM, "VANTREL_SHIM_NO_MEMFD=1",
+                                                            "XDG_RUNTIME_DIR=", "TMPDIR=" + not_a_folder});
+  EXPECT_EQ(run.exit_code, 8);
+  EXPECT_EQ(run.output, "vantrel print engine: cannot load its windows: memory file: Operation not permitted; the print "
+                        "folder " + not_a_folder + "/vantrel-" + std::to_string(geteuid()) +
+                        "/ cannot be created: Not a directory (os error 20)\n");
 }
 
 }  // namespace

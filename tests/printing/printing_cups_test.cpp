@@ -9,6 +9,7 @@
 #include <regex>
 #include <thread>
 
+#include "logger.h"
 #include "printer_names.h"
 #include "process.h"
 #include "system_command_bodies.h"
@@ -146,6 +147,50 @@ TEST_F(PrintingCups, ComposedChequeComesOutUnscaledOnA4) {
       EXPECT_NEAR(printed_word->y_mm, composed->y_mm, kToleranceMm) << text;
     }
   }
+}
+
+// A job the engine could not hand over goes to the viewer, and the page only hears that it was
+// dispatched: the application's log keeps the printer, the engine's exit code and its message.
+TEST_F(PrintingCups, EachFallbackToTheViewerLeavesALineInTheLog) {
+  const std::string pdf = read_file(VANTREL_FIXTURES "/composed_cheque.pdf");
+  const fs::path log_file = scratch.path() / "logs" / "Vantrel.log";
+  fs::create_directories(log_file.parent_path());
+  install_logger(log_file);
+  const std::string server = std::getenv("CUPS_SERVER");
+  ASSERT_EQ(run("cupsreject", {"Zeta_PDF"}).exit_code, 0);
+
+  struct Case {
+    const char* what;
+    std::string printer;
+    std::string cups_server;
+    std::string line;  // after the time stamp
+  } cases[] = {
+      {"a queue that refuses jobs", "Zeta_PDF", server,
+       "[vantrel::printing][WARN] direct print on \"Zeta_PDF\" went to the system viewer: the engine ended with exit "
+       "code 4: the printer refused the job: "},
+      {"an unknown queue", "no_such_queue", server,
+       "[vantrel::printing][WARN] direct print on \"no_such_queue\" went to the system viewer: the engine ended with "
+       "exit code 3: unknown printer no_such_queue"},
+      {"a stopped server", "vantrel_cheque", scratch.str() + "/stopped.sock",
+       "[vantrel::printing][WARN] direct print on \"vantrel_cheque\" went to the system viewer: the engine ended with "
+       "exit code 3: cannot reach the print server " + scratch.str() + "/stopped.sock"},
+  };
+  PrintingSetup setup = system_printing_setup();
+  setup.viewer = "true";  // the fallback's viewer; nothing is to open here
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    setenv("CUPS_SERVER", c.cups_server.c_str(), 1);
+    const auto before = read_file(log_file).size();
+    EXPECT_EQ(SystemCommandBodies(setup).print_pdf_direct({pdf.begin(), pdf.end()}, c.printer, 210, 297),
+              BodyResult::success("Cheque dispatched to printer."));
+    const std::string added = read_file(log_file).substr(before);
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(added, m, std::regex(R"(\[\d{4}-\d\d-\d\d\]\[\d\d:\d\d:\d\d\](.*)\n)")))
+        << "one line, not: " << added;
+    EXPECT_EQ(m[1].str().substr(0, c.line.size()), c.line);
+  }
+  setenv("CUPS_SERVER", server.c_str(), 1);
+  ASSERT_EQ(run("cupsaccept", {"Zeta_PDF"}).exit_code, 0);
 }
 
 }  // namespace

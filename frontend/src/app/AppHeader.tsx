@@ -8,6 +8,8 @@ export interface AppHeaderProps {
   onOpenSettings: () => void;
   onPrintClick: () => void;
   canPrint: boolean;
+  /** Why the cheque cannot be printed, shown on the print button. */
+  printRefusal?: string;
   onOpenRecords: () => void;
   onOpenCalendar: () => void;
   dueCount: number;
@@ -19,11 +21,22 @@ const toolButton =
 
 export const sizeBadgeText = (t: ChequeTemplate) => `${t.width} × ${t.height} mm`;
 
-export function PrintButton({ canPrint, onClick, className = '' }: { canPrint: boolean; onClick: () => void; className?: string }) {
+export function PrintButton({
+  canPrint,
+  refusal,
+  onClick,
+  className = '',
+}: {
+  canPrint: boolean;
+  refusal?: string;
+  onClick: () => void;
+  className?: string;
+}) {
   return (
     <button
       type="button"
       disabled={!canPrint}
+      title={refusal}
       onClick={onClick}
       className={`flex shrink-0 items-center gap-1.5 whitespace-nowrap rounded-md px-3.5 py-1.5 text-xs font-bold ${
         canPrint
@@ -99,7 +112,7 @@ export function AppHeader(props: AppHeaderProps) {
         >
           <SlidersVertical size={16} className="text-blue-400" />
         </button>
-        <PrintButton canPrint={props.canPrint} onClick={props.onPrintClick} />
+        <PrintButton canPrint={props.canPrint} refusal={props.printRefusal} onClick={props.onPrintClick} />
       </div>
     </header>
   );

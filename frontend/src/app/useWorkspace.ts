@@ -28,7 +28,8 @@ export function useWorkspace() {
 
   useEffect(() => {
     const ok = commitWrites(start.writesAfterFirstDrawing, env.storage, env.logger);
-    const message = ok ? start.toast : MESSAGES.saveFailed;
+    // Where an unreadable value was kept must not be hidden by a failed write-back.
+    const message = [start.toast, ok ? undefined : MESSAGES.saveFailed].filter(Boolean).join(' ');
     if (message) showToast(message);
   }, [env, start, showToast]);
 

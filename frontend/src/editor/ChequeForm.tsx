@@ -14,6 +14,7 @@
  * - `onDeleteSavedPayee(name)`: optional; each suggestion gets a delete cross when given.
  * - `onSaveCheque()`: optional; the save button appears when given.
  * - `onResetForm()`: optional; the "Clear" button appears when given.
+ * - `printRefusal`: optional; why the cheque cannot be printed, shown under the words.
  */
 import { useEffect, useRef, useState, type ReactNode } from 'react';
 import {
@@ -36,6 +37,7 @@ export interface ChequeFormProps {
   onDeleteSavedPayee?: (name: string) => void;
   onSaveCheque?: () => void;
   onResetForm?: () => void;
+  printRefusal?: string;
 }
 
 const CROSSINGS: { type: ChequeType; label: string; icon: ReactNode }[] = [
@@ -72,6 +74,7 @@ export function ChequeForm({
   onDeleteSavedPayee,
   onSaveCheque,
   onResetForm,
+  printRefusal,
 }: ChequeFormProps) {
   const [amountBox, setAmountBox] = useState(() => amountText(data.amount));
   const [suggestionsOpen, setSuggestionsOpen] = useState(false);
@@ -81,8 +84,7 @@ export function ChequeForm({
 
   // The box follows the cheque's amount when it changes, from the box or from outside.
   useEffect(() => {
-    setAmountBox((text) => syncedAmountText(data.amount, text, numberingScale));
-    // Only a change of the amount itself resyncs; the scale only changes how the text is read.
+    setAmountBox((text) => syncedAmountText(data.amount, text));
   }, [data.amount]);
 
   // Automatic words follow the amount, the scale and the mode, but not words set from outside.
@@ -100,8 +102,9 @@ export function ChequeForm({
     return () => document.removeEventListener('mousedown', onPress);
   }, []);
 
+  // The box's text before the edit: an amount past the words' range may be cut down.
   const onAmountEntry = (text: string) => {
-    const entry = parseAmountEntry(text, numberingScale);
+    const entry = parseAmountEntry(text, numberingScale, amountBox);
     if (!entry.accepted) return;
     setAmountBox(text);
     if (entry.amount === null) {
@@ -112,7 +115,11 @@ export function ChequeForm({
   };
 
   // A refused keystroke, paste, drop or commit has no effect: text, caret and selection stay.
-  const amountEntry = useGuardedEntry(amountBox, (text) => parseAmountEntry(text, numberingScale).accepted, onAmountEntry);
+  const amountEntry = useGuardedEntry(
+    amountBox,
+    (text) => parseAmountEntry(text, numberingScale, amountBox).accepted,
+    onAmountEntry,
+  );
 
   const onAuto = () => {
     setIsManualWords(false);
@@ -301,12 +308,18 @@ export function ChequeForm({
           rows={2}
           placeholder="Words will generate automatically as you type..."
           value={data.amountInWords}
+          aria-describedby={printRefusal ? 'print-refusal' : undefined}
           onChange={(e) => {
             setIsManualWords(true);
             onChange({ ...data, amountInWords: e.target.value });
           }}
           className={fieldClass + ringClass + ' resize-none'}
         />
+        {printRefusal && (
+          <p id="print-refusal" className="text-xs font-bold text-amber-300">
+            {printRefusal}
+          </p>
+        )}
       </div>
 
       <div className="flex gap-2">

@@ -1,6 +1,6 @@
 // Decisions of the cheque editor that do not need React: which saved payees to offer, what the
 // amount box shows after the amount changed, and the skip-year checkbox label.
-import { parseAmountEntry } from '../texts';
+import { amountOfText } from '../texts';
 
 /** Saved names containing the typed payee (trimmed), ignoring case, in their saved order. */
 export function matchingPayees(savedPayees: readonly unknown[] | null | undefined, payee: string): string[] {
@@ -18,10 +18,9 @@ export function amountText(amount: number | null | undefined): string {
  * The box text once the cheque's amount has changed: emptied for no amount, rewritten when it
  * does not read as the amount, and otherwise left as the user typed it ("1.50" stays).
  */
-export function syncedAmountText(amount: number | null | undefined, text: string, scale?: string): string {
+export function syncedAmountText(amount: number | null | undefined, text: string): string {
   if (amount === null || amount === undefined) return '';
-  const entry = parseAmountEntry(text, scale);
-  return entry.accepted && entry.amount === amount ? text : amountText(amount);
+  return amountOfText(text) === amount ? text : amountText(amount);
 }
 
 /** The two-digit year the leaf still needs printed, "26" while there is no date. */

@@ -11,6 +11,11 @@ export const MESSAGES = Object.freeze({
   dateSet: (date: string) => `Cheque date set to ${date}`,
   templateCreated: (name: string) => `Created template "${name}"`,
   cannotDeleteOnlyTemplate: 'Cannot delete the only remaining template. Please create another template first.',
+  wordsOutOfRange: (scale: string, largest: string) =>
+    `Cannot print: the amount is too large to write in words on the ${scale} scale (at most Rs. ${largest}).`,
+  noWords: 'Cannot print: the amount in words is empty.',
   saveFailed: 'Could not save: local storage is full or unavailable.',
-  storedDataKept: 'Stored cheque data could not be read; a copy was kept.',
+  storedValueKept: (what: string, where: string) => `The stored ${what} could not be read; a copy was kept in ${where}.`,
+  storedValueNotKept: (what: string) =>
+    `The stored ${what} could not be read, and no copy could be written (local storage is full or unavailable): it is replaced at its next change.`,
 });

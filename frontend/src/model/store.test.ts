@@ -57,6 +57,7 @@ describe('createWorkspaceStore', () => {
     const storage = memoryStorage({ [STORAGE_KEYS.records]: '[broken' });
     const first = createWorkspaceStore({ storage, logger: spyLogger(), ...clock });
     const second = createWorkspaceStore({ storage, logger: spyLogger(), ...clock });
-    expect([first.startToast, second.startToast]).toEqual([MESSAGES.storedDataKept, MESSAGES.storedDataKept]);
+    const kept = MESSAGES.storedValueKept('register', 'cheque_desktop_records_backup');
+    expect([first.startToast, second.startToast]).toEqual([kept, kept]);
   });
 });

@@ -1,6 +1,5 @@
 import { describe, expect, it } from 'vitest';
 import { DEFAULT_CALIBRATION, DEFAULT_PAYEES, STANDARD_TEMPLATE, STORAGE_KEYS } from './constants';
-import { MESSAGES } from './messages';
 import { commitWrites } from './persist';
 import { memoryStorage, type KeyValueStorage } from './storage';
 import { clockAt, COLOMBO_EARLY_15TH, spyLogger } from './testing';
@@ -61,45 +60,68 @@ describe('first start with empty storage', () => {
 });
 
 describe('unreadable stored values are copied aside before the write-back', () => {
-  const unreadable: Array<[string, string, string]> = [
-    ['register', STORAGE_KEYS.records, '[{"id":"rec-1","payee":"Ceylon'],
-    ['register of the wrong shape', STORAGE_KEYS.records, '{"id":"rec-1"}'],
-    ['register with a bad element', STORAGE_KEYS.records, '[null,{"id":"rec-1"}]'],
-    ['template list', STORAGE_KEYS.templates, '[{"id":'],
-    ['calibration', STORAGE_KEYS.calibration, '{"horizontalOffset":'],
+  const unreadable: Array<[string, string, string, string]> = [
+    ['register', STORAGE_KEYS.records, 'register', '[{"id":"rec-1","payee":"Ceylon'],
+    ['register of the wrong shape', STORAGE_KEYS.records, 'register', '{"id":"rec-1"}'],
+    ['register with a bad element', STORAGE_KEYS.records, 'register', '[null,{"id":"rec-1"}]'],
+    ['template list', STORAGE_KEYS.templates, 'template list', '[{"id":'],
+    ['calibration', STORAGE_KEYS.calibration, 'calibration', '{"horizontalOffset":'],
   ];
 
-  it.each(unreadable)('%s', (_case, key, text) => {
+  it.each(unreadable)('%s', (_case, key, what, text) => {
     const { toast, storage, writesAfterFirstDrawing, logger } = start({ [key]: text });
     expect(storage.getItem(`${key}_backup`)).toBe(text);
-    expect(toast).toBe(MESSAGES.storedDataKept);
+    expect(toast).toBe(`The stored ${what} could not be read; a copy was kept in ${key}_backup.`);
     expect(logger.error).toHaveBeenCalled();
     commitWrites(writesAfterFirstDrawing, storage, logger);
     expect(storage.getItem(`${key}_backup`)).toBe(text);
   });
 
-  it('keeps an earlier copy rather than replacing it', () => {
-    const key = STORAGE_KEYS.records;
-    const { toast, storage } = start({ [key]: '[oops', [`${key}_backup`]: '[{"id":"rec-old"}]' });
-    expect(storage.getItem(`${key}_backup`)).toBe('[{"id":"rec-old"}]');
-    expect(toast).toBeUndefined();
+  const key = STORAGE_KEYS.records;
+  const backups = (storage: { dump(): Record<string, string> }) =>
+    Object.fromEntries(Object.entries(storage.dump()).filter(([k]) => k.includes('_backup')));
+
+  it.each<[string, Record<string, string>, string, Record<string, string>]>([
+    ['beside an earlier, different copy', { [`${key}_backup`]: '[old' }, `${key}_backup_2`,
+      { [`${key}_backup`]: '[old', [`${key}_backup_2`]: '[oops' }],
+    ['beside two earlier copies', { [`${key}_backup`]: '[old', [`${key}_backup_2`]: '[older' }, `${key}_backup_3`,
+      { [`${key}_backup`]: '[old', [`${key}_backup_2`]: '[older', [`${key}_backup_3`]: '[oops' }],
+    ['where an earlier start already copied this same text', { [`${key}_backup`]: '[old', [`${key}_backup_2`]: '[oops' },
+      `${key}_backup_2`, { [`${key}_backup`]: '[old', [`${key}_backup_2`]: '[oops' }],
+  ])('keeps every unreadable text, never over another copy: %s', (_case, earlier, where, after) => {
+    const { toast, storage, writesAfterFirstDrawing, logger } = start({ [key]: '[oops', ...earlier });
+    expect(toast).toBe(`The stored register could not be read; a copy was kept in ${where}.`);
+    commitWrites(writesAfterFirstDrawing, storage, logger);
+    expect(backups(storage)).toEqual(after);
+    expect(storage.getItem(key)).toBe('[]');
   });
 
-  it('does not overwrite the original when the copy cannot be written', () => {
-    const items = memoryStorage({ [STORAGE_KEYS.records]: '[oops' });
+  it('tells where each of several unreadable values was kept', () => {
+    const { toast } = start({ [key]: '[oops', [STORAGE_KEYS.calibration]: '{', [`${STORAGE_KEYS.calibration}_backup`]: '{"a":' });
+    expect(toast).toBe(
+      `The stored register could not be read; a copy was kept in ${key}_backup. ` +
+        `The stored calibration could not be read; a copy was kept in ${STORAGE_KEYS.calibration}_backup_2.`,
+    );
+  });
+
+  it('says so, and does not overwrite the original, when the copy cannot be written', () => {
+    const items = memoryStorage({ [STORAGE_KEYS.records]: '[oops', [`${STORAGE_KEYS.records}_backup`]: '[old' });
     const refusingCopies: KeyValueStorage = {
       getItem: (key) => items.getItem(key),
       setItem: (key, value) => {
-        if (key.endsWith('_backup')) throw new DOMException('full', 'QuotaExceededError');
+        if (key.includes('_backup')) throw new DOMException('full', 'QuotaExceededError');
         items.setItem(key, value);
       },
     };
     const { toast, writesAfterFirstDrawing, state } = start({}, refusingCopies as never);
     expect(state.records).toEqual([]);
-    expect(toast).toBe(MESSAGES.saveFailed);
+    expect(toast).toBe(
+      'The stored register could not be read, and no copy could be written (local storage is full or unavailable): it is replaced at its next change.',
+    );
     expect(writesAfterFirstDrawing.map((w) => w.key)).not.toContain(STORAGE_KEYS.records);
     commitWrites(writesAfterFirstDrawing, refusingCopies, spyLogger());
     expect(items.getItem(STORAGE_KEYS.records)).toBe('[oops');
+    expect(items.getItem(`${STORAGE_KEYS.records}_backup`)).toBe('[old');
   });
 
   it.each<[string, Record<string, string>]>([

@@ -32,9 +32,28 @@ export interface WorkspaceStart {
 }
 
 /**
+ * Copies an unreadable stored text aside, never over an earlier copy: the first free key of
+ * `{key}_backup`, `{key}_backup_2`, `{key}_backup_3`... A key that already holds this same text
+ * (an earlier start, before any change) is where it is kept. The key of the copy, or null when
+ * it could not be written (local storage full or unavailable).
+ */
+export function keepCopy(storage: KeyValueStorage, key: string, text: string, logger: Logger): string | null {
+  for (let n = 1; ; n++) {
+    const slot = backupKey(key, n);
+    const existing = readKey(storage, slot, logger);
+    if (existing === text) return slot;
+    if (existing === null) return writeKey(storage, slot, text, logger) ? slot : null;
+  }
+}
+
+export function backupKey(key: string, n: number): string {
+  return n === 1 ? key + BACKUP_SUFFIX : `${key}${BACKUP_SUFFIX}_${n}`;
+}
+
+/**
  * Loads the workspace. A stored register, template list or calibration that
- * cannot be read whole is first copied to its key + "_backup" (unless a copy
- * already exists), because the write-back after the first drawing replaces it.
+ * cannot be read whole is first copied aside (`keepCopy`), because the
+ * write-back after the first drawing replaces it; the start's toast says where.
  */
 export function loadWorkspace(storage: KeyValueStorage, env: StartEnv): WorkspaceStart {
   const { logger } = env;
@@ -53,28 +72,23 @@ export function loadWorkspace(storage: KeyValueStorage, env: StartEnv): Workspac
   const savedPayees = loadSavedPayees(stored.payees);
   const records = loadRecords(stored.records, logger);
 
-  let keptCopy = false;
+  const notes: string[] = [];
   const held: string[] = [];
-  const protect = (key: StorageKey, loaded: Loaded<unknown>, text: string | null) => {
+  const protect = (key: StorageKey, what: string, loaded: Loaded<unknown>, text: string | null) => {
     if (!loaded.damaged || text === null) return;
-    const backupKey = key + BACKUP_SUFFIX;
-    const existing = readKey(storage, backupKey, logger);
-    if (existing === text) {
-      // Copied by an earlier load of this same text (a second start before any change).
-      keptCopy = true;
-    } else if (existing !== null) {
-      logger.error(`Stored ${key} could not be read; an earlier copy is kept in ${backupKey}`);
-    } else if (writeKey(storage, backupKey, text, logger)) {
-      logger.error(`Stored ${key} could not be read; a copy was kept in ${backupKey}`);
-      keptCopy = true;
+    const kept = keepCopy(storage, key, text, logger);
+    if (kept !== null) {
+      logger.error(`Stored ${key} could not be read; a copy is kept in ${kept}`);
+      notes.push(MESSAGES.storedValueKept(what, kept));
     } else {
       // Without a copy the original stays put until the value next changes.
       held.push(key);
+      notes.push(MESSAGES.storedValueNotKept(what));
     }
   };
-  protect(STORAGE_KEYS.records, records, stored.records);
-  protect(STORAGE_KEYS.templates, templates, stored.templates);
-  protect(STORAGE_KEYS.calibration, calibration, stored.calibration);
+  protect(STORAGE_KEYS.records, 'register', records, stored.records);
+  protect(STORAGE_KEYS.templates, 'template list', templates, stored.templates);
+  protect(STORAGE_KEYS.calibration, 'calibration', calibration, stored.calibration);
 
   const state: WorkspaceState = {
     templates: templates.value,
@@ -91,6 +105,6 @@ export function loadWorkspace(storage: KeyValueStorage, env: StartEnv): Workspac
     isRegisterOpen: false,
     isCalendarOpen: false,
   };
-  const toast = held.length > 0 ? MESSAGES.saveFailed : keptCopy ? MESSAGES.storedDataKept : undefined;
+  const toast = notes.length > 0 ? notes.join(' ') : undefined;
   return { state, toast, writesAfterFirstDrawing: startWrites(state, held) };
 }

@@ -7,11 +7,15 @@ export { feedFootprint, type Footprint } from './placement';
 
 let writer: Promise<typeof Writer> | undefined;
 
-// A failed load is not kept: the next use tries again.
+/** What a print says when the writer's file could not be loaded (the engine's own text is no help). */
+export const WRITER_UNAVAILABLE = 'The print component could not be loaded. Try again; if this keeps happening, restart Vantrel.';
+
+// A failed load is not kept: the next use tries again (the web views fetch the file anew).
 function loadWriter(): Promise<typeof Writer> {
   writer ??= import('./writer').catch((error: unknown) => {
     writer = undefined;
-    throw error;
+    console.error('The PDF writer could not be loaded', error);
+    throw new Error(WRITER_UNAVAILABLE, { cause: error });
   });
   return writer;
 }

@@ -6,7 +6,7 @@
  */
 import { useEffect, useRef, useState } from 'react';
 import { CircleAlert, CircleCheck, ExternalLink, FileText, LoaderCircle, Printer, RefreshCw, X } from 'lucide-react';
-import type { ChequeData, ChequeTemplate, PrinterCalibration } from '../model';
+import { printRefusal, type ChequeData, type ChequeTemplate, type PrinterCalibration } from '../model';
 import { feedFootprint } from '../pdf';
 import { dispatchPrint, failureText, PRINT_ACTIONS, type PrintActionKind, type PrintRequest } from './actions';
 import { loadPrinters } from './printers';
@@ -34,6 +34,9 @@ export interface PrintStatus {
 type Tray = 'left' | 'center' | 'right';
 
 const IDLE: PrintStatus = { state: 'idle', message: '' };
+
+// The actions that put the cheque itself on paper (the test sheets carry no cheque).
+const PRINTS_CHEQUE: ReadonlySet<PrintActionKind> = new Set(['printCheque', 'openPrintDialog']);
 
 // Only two feeds are offered; older and other stored values show and print as date-first.
 function dialogFeed(feed: unknown): DialogFeed {
@@ -130,6 +133,12 @@ export function PrintDialog(props: PrintDialogProps) {
 
   const runAction = async (kind: PrintActionKind) => {
     if (running.current > 0) return;
+    // Figures without words never reach paper, whichever way the press came.
+    const refusal = PRINTS_CHEQUE.has(kind) ? printRefusal(data, calibration) : undefined;
+    if (refusal !== undefined) {
+      setPrintStatus({ state: 'error', message: refusal });
+      return;
+    }
     running.current += 1;
     setActionsRunning(running.current);
     const request: PrintRequest = { data, template, calibration, ...heldChoices() };
@@ -151,6 +160,7 @@ export function PrintDialog(props: PrintDialogProps) {
   if (!isOpen) return null;
 
   const busy = actionsRunning > 0;
+  const refusal = printRefusal(data, calibration);
   const footprint = feedFootprint(feedStyle, template.width || 180, template.height || 90);
   const footprintText = `${footprint.widthMm} × ${footprint.heightMm} mm`;
   const options = selectedPrinter !== '' && !printers.includes(selectedPrinter) ? [...printers, selectedPrinter] : printers;
@@ -225,6 +235,11 @@ export function PrintDialog(props: PrintDialogProps) {
             </section>
           </div>
 
+          {refusal !== undefined && (
+            <p data-testid="print-refusal" className="flex items-center gap-2 text-xs font-bold text-amber-300">
+              <CircleAlert size={14} aria-hidden="true" /> {refusal}
+            </p>
+          )}
           {printStatus.state !== 'idle' && (
             <div role="status" data-state={printStatus.state} className={`flex items-center gap-2 rounded-md border px-3 py-2 text-xs font-bold ${STATUS_STYLE[printStatus.state]}`}>
               {printStatus.state === 'printing' && <LoaderCircle size={14} className="animate-spin" aria-hidden="true" />}
@@ -243,7 +258,7 @@ export function PrintDialog(props: PrintDialogProps) {
             <button type="button" disabled={busy} title="Print 180x90mm ruler outline on plain A4 paper to verify 1:1 scale" onClick={() => void runAction('rulerTest')} className={`${actionClass} border-blue-500/60 text-blue-300`}>
               <FileText size={14} aria-hidden="true" /> A4 Ruler Test
             </button>
-            <button type="button" disabled={busy} title="Open cheque in native viewer / print dialog with Actual Size (1:1)" onClick={() => void runAction('openPrintDialog')} className={`${actionClass} border-[#444452] text-gray-200`}>
+            <button type="button" disabled={busy || refusal !== undefined} title="Open cheque in native viewer / print dialog with Actual Size (1:1)" onClick={() => void runAction('openPrintDialog')} className={`${actionClass} border-[#444452] text-gray-200`}>
               <ExternalLink size={14} aria-hidden="true" /> Print Dialog
             </button>
           </div>
@@ -251,7 +266,7 @@ export function PrintDialog(props: PrintDialogProps) {
             <button type="button" onClick={onClose} className="rounded-md px-3 py-2 text-xs font-bold text-gray-300 hover:text-white">
               Cancel
             </button>
-            <button type="button" disabled={busy} onClick={() => void runAction('printCheque')} className={`${actionClass} border-blue-500 bg-blue-600 text-white hover:bg-blue-500`}>
+            <button type="button" disabled={busy || refusal !== undefined} onClick={() => void runAction('printCheque')} className={`${actionClass} border-blue-500 bg-blue-600 text-white hover:bg-blue-500`}>
               {busy ? <LoaderCircle size={14} className="animate-spin" aria-hidden="true" /> : <Printer size={14} aria-hidden="true" />}
               {busy ? 'Printing...' : 'Print Cheque Now'}
             </button>

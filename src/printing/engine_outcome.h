@@ -1,0 +1,26 @@
+#pragma once
+// How a run of the print engine ended, in words for the application log.
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "os_error.h"
+#include "process.h"
+
+namespace vantrel::printing {
+
+// "the engine ended with exit code 4: the printer refused the job: ...", "the engine could not be
+// started: ..." or "the engine was ended by signal 9"; `message` is what the engine said of it, if
+// anything.
+std::string engine_outcome(const os::Result<os::Finished>& run, std::string_view message);
+
+// Why the engine file at `path` cannot be run, from the errno ensure_print_engine answered.
+std::string engine_unusable(const std::string& path, int err);
+
+// The printer as a log line names it: quoted, or "the default printer" for a name that asks for it.
+std::string printer_for_log(const std::optional<std::string>& printer_name);
+
+// The application's log, where the print commands say what the page is not told.
+void log_print_warning(const std::string& message);
+
+}  // namespace vantrel::printing
