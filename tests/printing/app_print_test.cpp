@@ -11,6 +11,7 @@
 
 #include "app_process.h"
 #include "ipp_proxy.h"
+#include "page_answer.h"
 #include "process.h"
 #include "test_scratch.h"
 
@@ -46,12 +47,8 @@ TEST(AppPrint, PrintActionsOfThePageReachTheChosenQueue) {
       {"VANTREL_TEST_EVAL", read_file(VANTREL_PAGE_SCRIPT)},
       {"VANTREL_TEST_FAIL_CONTEXT", std::nullopt},
   });
-  // "test eval: {answer}", or "test eval failed: why".
-  auto reply = app.wait_output("test eval", 180);
-  ASSERT_TRUE(reply) << app.out() << app.err();
-  ASSERT_EQ(reply->rfind(": ", 0), 0u) << *reply << app.err();
-  json page = json::parse(reply->substr(2), nullptr, false);
-  ASSERT_TRUE(page.is_object()) << *reply;
+  const json page = ::vantrel::testing::page_answer(app, 180);
+  ASSERT_TRUE(page.is_object());
 
   // The server's queues, as lpstat gives them; the default is another queue than the one chosen.
   EXPECT_EQ(page["printers"], json({"vantrel_cheque", "Zeta_PDF"}));
@@ -113,27 +110,13 @@ TEST(AppPrint, AChequeTheServerDidNotConfirmIsNeitherRecordedNorOpened) {
   const ::vantrel::testing::IppProxy proxy(tcp, ::vantrel::testing::IppProxy::Answer::die);
   ::vantrel::testing::ScratchDir work;
   fs::create_directories(work.path() / "runtime");
-  fs::create_directories(work.path() / "bin");
-  const fs::path viewed = work.path() / "viewed";
-  std::ofstream(work.path() / "bin" / "xdg-open") << "#!/bin/sh\necho \"$@\" >> '" << viewed.string() << "'\n";
-  fs::permissions(work.path() / "bin" / "xdg-open", fs::perms::owner_all);
-  const char* path = std::getenv("PATH");
-
-  ::vantrel::testing::AppProcess app(work.path(), {
-      {"HOME", work.str()},
-      {"XDG_DATA_HOME", work.str() + "/data"},
-      {"XDG_CACHE_HOME", work.str() + "/cache"},
-      {"XDG_RUNTIME_DIR", work.str() + "/runtime"},
-      {"PATH", work.str() + "/bin:" + (path ? path : "/usr/bin:/bin")},
-      {"CUPS_SERVER", proxy.address()},
-      {"VANTREL_TEST_EVAL", "const PRESSES = { cheque: 'Print Cheque Now' };\n" + read_file(VANTREL_PAGE_SCRIPT)},
-      {"VANTREL_TEST_FAIL_CONTEXT", std::nullopt},
-  });
-  auto reply = app.wait_output("test eval", 180);
-  ASSERT_TRUE(reply) << app.out() << app.err();
-  ASSERT_EQ(reply->rfind(": ", 0), 0u) << *reply << app.err();
-  json page = json::parse(reply->substr(2), nullptr, false);
-  ASSERT_TRUE(page.is_object()) << *reply;
+  const fs::path viewed = ::vantrel::testing::install_noting_viewer(work.path());
+  ::vantrel::testing::AppProcess app(
+      work.path(), ::vantrel::testing::print_test_environment(
+                       work.path(), proxy.address(),
+                       "const PRESSES = { cheque: 'Print Cheque Now' };\n" + read_file(VANTREL_PAGE_SCRIPT)));
+  const json page = ::vantrel::testing::page_answer(app, 180);
+  ASSERT_TRUE(page.is_object());
 
   EXPECT_TRUE(proxy.job_answered());
   EXPECT_EQ(page["cheque"], json({{"state", "error"},
