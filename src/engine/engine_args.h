@@ -14,7 +14,8 @@
 
 namespace vantrel::engine {
 
-// Exit codes. The application only tells 0 from the rest; the others help whoever reads a log.
+// Exit codes. The application tells 0, kExitServerSilent and kExitUnconfirmed from the rest; the
+// others help whoever reads a log.
 enum ExitCode : int {
   kExitOk = 0,
   kExitUsage = 1,        // a command line or paper setting this engine does not speak
