@@ -7,16 +7,22 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <sys/stat.h>
 
+#include "job_route.h"
 #include "server_watch.h"
 
 namespace vantrel::engine {
 namespace {
 
 // A working server answers each request in well under a second: the limits only end a dead
-// wait, and the deadline keeps a whole run within half a minute whatever the server does.
+// wait, and the deadlines (kSendDeadline, kConfirmDeadline) bound the run whatever the server
+// does. Once the document has left, the answer gets one more wait, and the question whether the
+// job is there a few seconds on a fresh connection.
 constexpr int kConnectTimeoutMs = 10'000;
 constexpr double kWaitLimitSeconds = 10.0;
+constexpr int kConfirmConnectMs = 3'000;
+constexpr double kConfirmWaitSeconds = 3.0;
 
 struct HttpClose {
   void operator()(http_t* http) const { httpClose(http); }
@@ -24,14 +30,27 @@ struct HttpClose {
 struct FileClose {
   void operator()(std::FILE* f) const { std::fclose(f); }
 };
+struct IppDelete {
+  void operator()(ipp_t* ipp) const { ippDelete(ipp); }
+};
 struct CupsOptions {
   int count = 0;
   cups_option_t* list = nullptr;
   ~CupsOptions() { cupsFreeOptions(count, list); }
 };
 
-// Returning from here would only let libcups try other connections with waits of its own.
-int server_silent(http_t*, void* watch) { static_cast<const ServerWatch*>(watch)->server_silent(); }
+// Before the document has left, returning from here would only let libcups try other connections
+// with waits of its own. After it, the wait for the answer ends and the job is looked for instead.
+int wait_passed(http_t*, void* watch) {
+  const auto* w = static_cast<const ServerWatch*>(watch);
+  if (!w->document_left()) w->server_silent();
+  return 0;
+}
+int give_up(http_t*, void*) { return 0; }
+
+// A print engine has no one to ask: a server that wants a password refuses the job instead of
+// having libcups prompt on whatever terminal the engine was started from.
+const char* no_password(const char*, http_t*, const char*, const char*, void*) { return nullptr; }
 
 // As the user's settings name it: "host:port", or the path of a local socket.
 std::string server_name() {
@@ -44,31 +63,92 @@ std::string server_name() {
 // a failure would have the cheque opened for printing a second time.
 bool accepted(ipp_status_t status) { return status <= IPP_STATUS_OK_EVENTS_COMPLETE; }
 
+bool needs_password(ipp_status_t status) {
+  return status == IPP_STATUS_ERROR_NOT_AUTHENTICATED || status == IPP_STATUS_ERROR_CUPS_AUTHENTICATION_CANCELED;
+}
+
 std::string last_cups_error(const char* step) { return std::string(step) + ": " + cupsLastErrorString(); }
 
-// Print-Job straight to the destination's queue on the server, the PDF read from `fd`. None when
-// the server holds no such queue (nothing was queued then); else the request's status.
-std::optional<ipp_status_t> print_on_queue(http_t* http, const cups_dest_t* dest, const std::string& title,
-                                           const CupsOptions& options, int fd) {
-  const char* uri = cupsGetOption("printer-uri-supported", dest->num_options, dest->options);
+SubmitResult refused(const char* step, ipp_status_t status) {
+  if (needs_password(status)) return {kExitNeedsPassword, "the print server " + server_name() + " asks for a user name and password"};
+  return {kExitRefused, last_cups_error(step)};
+}
+
+SubmitResult unconfirmed() { return {kExitUnconfirmed, unconfirmed_job_message(server_name())}; }
+
+// Asks the server on a fresh connection, within a few seconds, whether it holds the job sent with
+// `uuid`; false also when it cannot tell.
+bool job_is_there(const std::string& printer_uri, const std::string& uuid) {
+  std::unique_ptr<http_t, HttpClose> http(
+      httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, kConfirmConnectMs, nullptr));
+  if (!http) return false;
+  httpSetTimeout(http.get(), kConfirmWaitSeconds, give_up, nullptr);
+  ipp_t* request = ippNewRequest(IPP_OP_GET_JOBS);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, printer_uri.c_str());
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "which-jobs", nullptr, "all");
+  ippAddBoolean(request, IPP_TAG_OPERATION, "my-jobs", 1);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "job-uuid");
+  std::unique_ptr<ipp_t, IppDelete> response(cupsDoRequest(http.get(), request, "/"));
+  if (!response || !accepted(cupsLastError())) return false;
+  for (ipp_attribute_t* a = ippFindAttribute(response.get(), "job-uuid", IPP_TAG_URI); a;
+       a = ippFindNextAttribute(response.get(), "job-uuid", IPP_TAG_URI)) {
+    if (uuid == ippGetString(a, 0, nullptr)) return true;
+  }
+  return false;
+}
+
+// Print-Job straight to a queue of the connected server, the PDF read from `file`. The job
+// carries a job-uuid of its own, so that a job whose answer is lost can still be found.
+SubmitResult print_on_queue(http_t* http, ServerWatch& watch, const std::string& uri, const std::string& title,
+                            const CupsOptions& options, std::FILE* file) {
   char scheme[32], user[256], host[256], resource[1024];
   int port = 0;
-  if (!uri || httpSeparateURI(HTTP_URI_CODING_ALL, uri, scheme, sizeof scheme, user, sizeof user, host, sizeof host,
-                              &port, resource, sizeof resource) < HTTP_URI_STATUS_OK) {
-    return std::nullopt;
-  }
+  httpSeparateURI(HTTP_URI_CODING_ALL, uri.c_str(), scheme, sizeof scheme, user, sizeof user, host, sizeof host,
+                  &port, resource, sizeof resource);
+  char uuid[64];
+  httpAssembleUUID(cupsServer(), ippPort(), "vantrel-print-engine", 0, uuid, sizeof uuid);
+  struct stat info{};
+  if (fstat(fileno(file), &info) != 0) return {kExitBadFile, std::string("cannot read the PDF: ") + std::strerror(errno)};
+
   ipp_t* request = ippNewRequest(IPP_OP_PRINT_JOB);
-  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+  std::unique_ptr<ipp_t, IppDelete> request_owner(request);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.c_str());
   ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
   ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, title.c_str());
   ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "document-name", nullptr, title.c_str());
   ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_MIMETYPE, "document-format", nullptr, CUPS_FORMAT_PDF);
   cupsEncodeOptions2(request, options.count, options.list, IPP_TAG_OPERATION);
   cupsEncodeOptions2(request, options.count, options.list, IPP_TAG_JOB);
-  ippDelete(cupsDoIORequest(http, request, resource, fd, -1));  // frees the request
-  const ipp_status_t status = cupsLastError();
-  if (status == IPP_STATUS_ERROR_NOT_FOUND) return std::nullopt;
-  return status;
+  ippAddString(request, IPP_TAG_JOB, IPP_TAG_URI, "job-uuid", nullptr, uuid);
+
+  // Until the last byte has left, any failure means nothing was queued.
+  // The length is the whole body: the request's attributes and then the document.
+  const http_status_t started =
+      cupsSendRequest(http, request, resource, ippLength(request) + static_cast<std::size_t>(info.st_size));
+  if (started != HTTP_STATUS_CONTINUE) return refused("the printer refused the job", cupsLastError());
+  char buffer[65536];
+  for (;;) {
+    const std::size_t n = std::fread(buffer, 1, sizeof buffer, file);
+    if (n > 0 && cupsWriteRequestData(http, buffer, n) != HTTP_STATUS_CONTINUE) {
+      return refused("cannot send the document", cupsLastError());
+    }
+    if (n < sizeof buffer) {
+      if (std::ferror(file)) return {kExitBadFile, "cannot read the PDF"};
+      break;
+    }
+  }
+
+  watch.document_sent(kConfirmDeadline);
+  std::unique_ptr<ipp_t, IppDelete> response(cupsGetResponse(http, resource));
+  if (response || httpGetStatus(http) != HTTP_STATUS_ERROR) {
+    const ipp_status_t status = cupsLastError();
+    if (accepted(status)) return {};
+    return refused("the printer refused the job", status);
+  }
+  // No answer, or the connection lost: the server may well have queued the job.
+  if (job_is_there(uri, uuid)) return {};
+  return unconfirmed();
 }
 
 std::string base_name(const std::string& path) {
@@ -81,12 +161,13 @@ std::string base_name(const std::string& path) {
 SubmitResult submit_to_cups(const std::optional<std::string>& printer, const std::string& path, const Paper& paper) {
   std::unique_ptr<std::FILE, FileClose> file(std::fopen(path.c_str(), "rbe"));
   if (!file) return {kExitBadFile, "cannot open " + path + ": " + std::strerror(errno)};
+  cupsSetPasswordCB2(no_password, nullptr);
 
-  ServerWatch watch(server_name(), kPrintDeadline);
+  ServerWatch watch(server_name(), kSendDeadline);
   std::unique_ptr<http_t, HttpClose> http(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC,
                                                        cupsEncryption(), 1, kConnectTimeoutMs, nullptr));
   if (!http) return {kExitNoDestination, "cannot reach the print server " + server_name()};
-  httpSetTimeout(http.get(), kWaitLimitSeconds, server_silent, &watch);
+  httpSetTimeout(http.get(), kWaitLimitSeconds, wait_passed, &watch);
 
   const auto destination = printer ? std::optional(split_destination(*printer)) : std::nullopt;
   cups_dest_t* dest =
@@ -94,6 +175,7 @@ SubmitResult submit_to_cups(const std::optional<std::string>& printer, const std
                                      destination->instance ? destination->instance->c_str() : nullptr)
                   : cupsGetNamedDest(http.get(), nullptr, nullptr);
   if (!dest) {
+    if (needs_password(cupsLastError())) return refused("", cupsLastError());
     return {kExitNoDestination, printer ? "unknown printer " + *printer : std::string("no default printer")};
   }
   std::unique_ptr<cups_dest_t, void (*)(cups_dest_t*)> dest_owner(dest, [](cups_dest_t* d) { cupsFreeDests(1, d); });
@@ -106,13 +188,12 @@ SubmitResult submit_to_cups(const std::optional<std::string>& printer, const std
   }
   const std::string title = base_name(path);
 
-  // A queue of the server takes the document in one request; only a destination the server does
-  // not hold (a printer found on the network) needs the destination API, which sets it up first.
-  if (const auto printed = print_on_queue(http.get(), dest, title, options, fileno(file.get()))) {
-    if (!accepted(*printed)) return {kExitRefused, last_cups_error("the printer refused the job")};
-    return {};
+  // A queue of the connected server takes the document in one request; any other destination
+  // (a printer found on the network) goes through the destination API, which reaches its host.
+  const char* uri = cupsGetOption("printer-uri-supported", dest->num_options, dest->options);
+  if (uri && is_queue_of_server(uri, cupsServer(), ippPort())) {
+    return print_on_queue(http.get(), watch, uri, title, options, file.get());
   }
-  if (std::fseek(file.get(), 0, SEEK_SET) != 0) return {kExitBadFile, "cannot read " + path};
 
   cups_dinfo_t* info = cupsCopyDestInfo(http.get(), dest);
   if (!info) return {kExitNoDestination, last_cups_error("cannot query the printer")};
@@ -121,34 +202,35 @@ SubmitResult submit_to_cups(const std::optional<std::string>& printer, const std
   int job_id = 0;
   const ipp_status_t created =
       cupsCreateDestJob(http.get(), dest, info, &job_id, title.c_str(), options.count, options.list);
-  if (!accepted(created)) return {kExitRefused, last_cups_error("the printer refused the job")};
+  if (!accepted(created)) return refused("the printer refused the job", created);
 
-  // From here a failure cancels the job, so no half-sent document stays queued.
-  const auto cancel = [&](std::string message) {
+  // Until the document has left, a failure cancels the job, so no half-sent document stays queued.
+  const auto cancel = [&](SubmitResult result) {
     cupsCancelDestJob(http.get(), dest, job_id);
-    return SubmitResult{kExitRefused, std::move(message)};
+    return result;
   };
   if (cupsStartDestDocument(http.get(), dest, info, job_id, title.c_str(), CUPS_FORMAT_PDF, 0, nullptr, 1) !=
       HTTP_STATUS_CONTINUE) {
-    return cancel(last_cups_error("cannot start the document"));
+    return cancel(refused("cannot start the document", cupsLastError()));
   }
   char buffer[65536];
-  std::optional<std::string> failure;
   for (;;) {
     const std::size_t n = std::fread(buffer, 1, sizeof buffer, file.get());
     if (n > 0 && cupsWriteRequestData(http.get(), buffer, n) != HTTP_STATUS_CONTINUE) {
-      failure = last_cups_error("cannot send the document");
-      break;
+      return cancel({kExitRefused, last_cups_error("cannot send the document")});
     }
     if (n < sizeof buffer) {
-      if (std::ferror(file.get())) failure = "cannot read " + path;
+      if (std::ferror(file.get())) return cancel({kExitBadFile, "cannot read " + path});
       break;
     }
   }
+  watch.document_sent(kConfirmDeadline);
   const ipp_status_t finished = cupsFinishDestDocument(http.get(), dest, info);
-  if (failure) return cancel(*failure);
-  if (!accepted(finished)) return cancel(last_cups_error("the printer refused the document"));
-  return {};
+  if (accepted(finished)) return {};
+  // No answer after the whole document: the job may print, and cancelling it could not be told
+  // from printing it either.
+  if (httpGetStatus(http.get()) == HTTP_STATUS_ERROR) return unconfirmed();
+  return cancel(refused("the printer refused the document", finished));
 }
 
 }  // namespace vantrel::engine

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <charconv>
-#include <strings.h>
 #include <string_view>
 
 namespace vantrel::engine {
@@ -33,8 +33,25 @@ constexpr std::array<std::string_view, 11> kPageGeometryOptions = {
     "media",   "media-col", "PageSize", "PageRegion",    "print-scaling",         "fit-to-page",
     "fitplot", "scaling",   "natural-scaling", "orientation-requested", "landscape"};
 
-bool same_option(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
+// The names under which a job can put the page on a sheet more than once, with others, mirrored,
+// not at all, or behind a banner sheet (which would be printed on the leaf waiting in the tray).
+constexpr std::array<std::string_view, 10> kPageCountOptions = {
+    "copies",      "number-up",   "number-up-layout", "page-border", "mirror",
+    "page-set",    "page-ranges", "job-sheets",       "job-sheets-col", "multiple-document-handling"};
+
+// "number-up", "NumberUp" and "number_up" name one option: case, '-' and '_' aside.
+std::string option_key(std::string_view name) {
+  std::string key;
+  for (const char c : name) {
+    if (c != '-' && c != '_') key.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+  }
+  return key;
+}
+
+template <std::size_t N>
+bool named_in(const std::array<std::string_view, N>& names, std::string_view name) {
+  const std::string key = option_key(name);
+  return std::any_of(names.begin(), names.end(), [&](std::string_view n) { return option_key(n) == key; });
 }
 
 }  // namespace
@@ -71,7 +88,12 @@ JobOptions cups_job_options(const Paper& paper) {
                                      : "Custom." + std::to_string(paper.width_mm) + "x" +
                                            std::to_string(paper.height_mm) + "mm";
   // The composed page places the leaf in absolute millimetres: any fit-to-page would move it.
-  return {{"media", media}, {"print-scaling", "none"}, {"fit-to-page", "false"}, {"orientation-requested", "3"}};
+  // A queue applies its own defaults to whatever a job leaves out, so the values that print the
+  // page once, alone on its sheet and as drawn, are always sent.
+  return {{"media", media},       {"print-scaling", "none"}, {"fit-to-page", "false"},
+          {"orientation-requested", "3"}, {"copies", "1"},  {"number-up", "1"},
+          {"mirror", "false"},    {"page-set", "all"},      {"page-ranges", "1-2147483647"},
+          {"job-sheets", "none,none"}};
 }
 
 std::variant<EngineRequest, UsageError> parse_engine_args(const std::vector<std::string>& args) {
@@ -122,10 +144,10 @@ std::variant<EngineRequest, UsageError> parse_engine_args(const std::vector<std:
 JobOptions job_options(const Paper& paper, const JobOptions& destination_options) {
   JobOptions options = cups_job_options(paper);
   for (const auto& option : destination_options) {
-    const auto named = [&](std::string_view name) { return same_option(name, option.first); };
-    const bool geometry = std::any_of(kPageGeometryOptions.begin(), kPageGeometryOptions.end(), named);
-    const bool set = std::any_of(options.begin(), options.end(), [&](const auto& o) { return named(o.first); });
-    if (!geometry && !set) options.push_back(option);
+    const bool ours = named_in(kPageGeometryOptions, option.first) || named_in(kPageCountOptions, option.first);
+    const bool set = std::any_of(options.begin(), options.end(),
+                                 [&](const auto& o) { return option_key(o.first) == option_key(option.first); });
+    if (!ours && !set) options.push_back(option);
   }
   return options;
 }

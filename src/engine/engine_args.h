@@ -14,7 +14,8 @@
 
 namespace vantrel::engine {
 
-// Exit codes. The application only tells 0 from the rest; the others help whoever reads a log.
+// Exit codes. The application tells 0, kExitServerSilent and kExitUnconfirmed from the rest; the
+// others help whoever reads a log.
 enum ExitCode : int {
   kExitOk = 0,
   kExitUsage = 1,        // a command line or paper setting this engine does not speak
@@ -22,16 +23,23 @@ enum ExitCode : int {
   kExitNoDestination = 3,  // the printer is unknown or CUPS cannot be reached
   kExitRefused = 4,      // CUPS refused or lost the job
   kExitNoDisplay = 5,    // a window was asked for but there is no display
-  kExitNoWindows = 8,    // a window was asked for but the engine's windows module cannot be loaded
   kExitServerSilent = 6,  // the print server took the connection but did not answer in time
+  kExitUnconfirmed = 7,   // the document left, but the server did not confirm the job: it may print
+  kExitNoWindows = 8,    // a window was asked for but the engine's windows module cannot be loaded
+  kExitNeedsPassword = 9,  // the print server asks for a user name and password
 };
 
+// Until the document has left: past this a server that does not answer has failed the print.
+inline constexpr std::chrono::seconds kSendDeadline{25};
+// From the moment the document has left: the wait for the answer, then the question on a fresh
+// connection whether the job is there. Past this the job is reported unconfirmed.
+inline constexpr std::chrono::seconds kConfirmDeadline{18};
 // One silent print, from start to end, whatever the print server does: past this the engine has
 // given up. The application waits for a print's answer that long and no longer.
-inline constexpr std::chrono::seconds kPrintDeadline{25};
+inline constexpr std::chrono::seconds kPrintDeadline = kSendDeadline + kConfirmDeadline;
 
 // Every message of the engine on standard error is one line that begins so; the application
-// shows the one that goes with kExitServerSilent.
+// shows the ones that go with kExitServerSilent and kExitUnconfirmed.
 inline constexpr const char* kEngineMessagePrefix = "vantrel print engine: ";
 
 // Page size in whole millimetres; A4 is remembered as such so CUPS gets its standard media name.
@@ -72,13 +80,15 @@ Destination split_destination(const std::string& name);
 
 using JobOptions = std::vector<std::pair<std::string, std::string>>;
 
-// The job options that make CUPS print the page at 100 % on paper of that size, portrait.
+// The job options that make CUPS print the page once at 100 % on paper of that size, portrait:
+// one copy, one page per sheet, not mirrored, every page, no banner sheets.
 JobOptions cups_job_options(const Paper& paper);
 
 // What a job carries: the engine's options above, then the destination's own (an instance's and
-// the user's lpoptions settings, such as a tray or a held job, as `lp -d` passes them). A
-// destination option that would choose another size, scaling or orientation is left out, under
-// any of the names CUPS and its drivers know it by, so the leaf stays where it was composed.
+// the user's lpoptions settings, such as a tray, a media type, a held job, colour or quality, as
+// `lp -d` passes them). A destination option that would choose another size, scaling or
+// orientation, or print the page other than once and alone on its sheet, is left out under any
+// spelling of its name, so the leaf comes out once, where it was composed.
 JobOptions job_options(const Paper& paper, const JobOptions& destination_options);
 
 }  // namespace vantrel::engine

@@ -40,7 +40,13 @@ TEST(CupsJobOptions, PrintPortraitAtFullSizeOnTheNamedMedia) {
   EXPECT_EQ(cups_job_options(Paper{}), (Options{{"media", "iso_a4_210x297mm"},
                                                 {"print-scaling", "none"},
                                                 {"fit-to-page", "false"},
-                                                {"orientation-requested", "3"}}));
+                                                {"orientation-requested", "3"},
+                                                {"copies", "1"},
+                                                {"number-up", "1"},
+                                                {"mirror", "false"},
+                                                {"page-set", "all"},
+                                                {"page-ranges", "1-2147483647"},
+                                                {"job-sheets", "none,none"}}));
   EXPECT_EQ(cups_job_options(Paper{180, 90, false})[0], (std::pair<std::string, std::string>{"media", "Custom.180x90mm"}));
 }
 
@@ -61,9 +67,16 @@ TEST(JobOptions, TheDestinationsOwnFollowButNeverMoveTheLeaf) {
         {"FitPlot", "true"}, {"print-scaling", "fit"}, {"scaling", "80"}, {"natural-scaling", "90"},
         {"orientation-requested", "4"}, {"Landscape", ""}},
        {}},
+      {"copies, pages per sheet, mirroring, page choice and banners in any spelling are dropped",
+       {{"copies", "3"}, {"Copies", "2"}, {"number-up", "2"}, {"NumberUp", "4"}, {"number_up", "6"},
+        {"number-up-layout", "btlr"}, {"page-border", "double"}, {"mirror", "true"}, {"Mirror", "yes"},
+        {"page-set", "even"}, {"page-ranges", "2-3"}, {"job-sheets", "standard,none"},
+        {"job-sheets-col", "{job-sheets=standard}"}, {"multiple-document-handling", "separate-documents-uncollated-copies"}},
+       {}},
       {"what is kept keeps its order among what is dropped",
-       {{"sides", "one-sided"}, {"fit-to-page", "true"}, {"copies", "1"}},
-       {{"sides", "one-sided"}, {"copies", "1"}}},
+       {{"sides", "one-sided"}, {"fit-to-page", "true"}, {"print-color-mode", "monochrome"}, {"copies", "2"},
+        {"print-quality", "5"}},
+       {{"sides", "one-sided"}, {"print-color-mode", "monochrome"}, {"print-quality", "5"}}},
   };
   for (const auto& c : cases) {
     JobOptions expected = ours;

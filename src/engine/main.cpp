@@ -1,4 +1,6 @@
 // The print engine: prints a PDF silently through CUPS, through a print dialog, or shows it.
+#include <unistd.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -11,6 +13,9 @@
 using namespace vantrel::engine;
 
 int main(int argc, char** argv) {
+  // Nothing of the engine may prompt on a terminal nobody watches: leave the one it was started
+  // from (a process that already leads its session keeps it, and libcups is told no password).
+  setsid();
   const std::vector<std::string> args(argv + 1, argv + argc);
   const auto parsed = parse_engine_args(args);
   if (const auto* usage = std::get_if<UsageError>(&parsed)) {

@@ -1,6 +1,7 @@
 #include <gtk/gtk.h>
 #include <gtk/gtkunixprint.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -42,12 +43,20 @@ GObjectPtr<GtkPageSetup> page_setup_for(const Paper& paper) {
   return GObjectPtr<GtkPageSetup>(setup);
 }
 
-// 100 %, one page per sheet, and the CUPS option that stops its filters from fitting the page.
+// 100 %, portrait, and the CUPS option that stops its filters from fitting the page.
 void keep_unscaled(GtkPrintSettings* settings) {
   gtk_print_settings_set_scale(settings, 100.0);
-  gtk_print_settings_set_number_up(settings, 1);
   gtk_print_settings_set_orientation(settings, GTK_PAGE_ORIENTATION_PORTRAIT);
   gtk_print_settings_set(settings, "cups-print-scaling", "none");
+}
+
+// A queue applies its own defaults to whatever a job leaves out, and GTK leaves out one copy and
+// one page per sheet: the job names both, as the user chose them.
+void name_copies_and_pages_per_sheet(GtkPrintSettings* settings) {
+  const int copies = std::max(1, gtk_print_settings_get_n_copies(settings));
+  const int per_sheet = std::max(1, gtk_print_settings_get_number_up(settings));
+  gtk_print_settings_set(settings, "cups-copies", std::to_string(copies).c_str());
+  gtk_print_settings_set(settings, "cups-number-up", std::to_string(per_sheet).c_str());
 }
 
 struct Sent {
@@ -125,6 +134,9 @@ int run_print_dialog(const std::string& path, const Paper& paper) {
   auto setup = page_setup_for(paper);
   GObjectPtr<GtkPrintSettings> initial(gtk_print_settings_new());
   keep_unscaled(initial.get());
+  // The dialog opens at one cheque, alone on its sheet, whatever the queue's defaults.
+  gtk_print_settings_set_n_copies(initial.get(), 1);
+  gtk_print_settings_set_number_up(initial.get(), 1);
   gtk_print_settings_set_paper_size(initial.get(), gtk_page_setup_get_paper_size(setup.get()));
 
   GtkWidget* dialog = gtk_print_unix_dialog_new(title.c_str(), nullptr);
@@ -140,6 +152,7 @@ int run_print_dialog(const std::string& path, const Paper& paper) {
     GtkPrinter* printer = gtk_print_unix_dialog_get_selected_printer(unix_dialog);
     GObjectPtr<GtkPrintSettings> settings(gtk_print_unix_dialog_get_settings(unix_dialog));
     keep_unscaled(settings.get());
+    name_copies_and_pages_per_sheet(settings.get());
     GtkPageSetup* chosen = gtk_print_unix_dialog_get_page_setup(unix_dialog);
     gtk_widget_hide(dialog);
     if (printer && gtk_printer_accepts_pdf(printer) && !rendering_forced()) {

@@ -12,11 +12,22 @@ std::string silent_server_message(const std::string& server) {
   return "the print server " + server + " did not answer";
 }
 
-ServerWatch::ServerWatch(std::string server, std::chrono::milliseconds deadline) : server_(std::move(server)) {
-  const auto until = std::chrono::steady_clock::now() + deadline;
-  timer_ = std::thread([this, until] {
+std::string unconfirmed_job_message(const std::string& server) {
+  return "the print server " + server + " did not confirm the job. Check its print queue before printing again.";
+}
+
+ServerWatch::ServerWatch(std::string server, std::chrono::milliseconds deadline)
+    : server_(std::move(server)), until_(std::chrono::steady_clock::now() + deadline) {
+  timer_ = std::thread([this] {
     std::unique_lock lock(mutex_);
-    if (!done_changed_.wait_until(lock, until, [this] { return done_; })) server_silent();
+    while (!done_) {
+      // The deadline moves when the document leaves: wait for whichever is in force.
+      if (changed_.wait_until(lock, until_) == std::cv_status::timeout && !done_ &&
+          std::chrono::steady_clock::now() >= until_) {
+        lock.unlock();
+        server_silent();
+      }
+    }
   });
 }
 
@@ -25,17 +36,33 @@ ServerWatch::~ServerWatch() {
     std::lock_guard lock(mutex_);
     done_ = true;
   }
-  done_changed_.notify_one();
+  changed_.notify_one();
   timer_.join();
+}
+
+void ServerWatch::document_sent(std::chrono::milliseconds bound) {
+  {
+    std::lock_guard lock(mutex_);
+    sent_ = true;
+    until_ = std::chrono::steady_clock::now() + bound;
+  }
+  changed_.notify_one();
+}
+
+bool ServerWatch::document_left() const {
+  std::lock_guard lock(mutex_);
+  return sent_;
 }
 
 void ServerWatch::server_silent() const {
   // The timer and a timed-out wait may both get here: the first one reports.
   static std::mutex reporting;
   reporting.lock();
-  std::fprintf(stderr, "%s%s\n", kEngineMessagePrefix, silent_server_message(server_).c_str());
+  const bool sent = document_left();
+  const std::string message = sent ? unconfirmed_job_message(server_) : silent_server_message(server_);
+  std::fprintf(stderr, "%s%s\n", kEngineMessagePrefix, message.c_str());
   std::fflush(stderr);
-  _exit(kExitServerSilent);
+  _exit(sent ? kExitUnconfirmed : kExitServerSilent);
 }
 
 }  // namespace vantrel::engine

@@ -2,7 +2,11 @@
 // A print server that takes the connection and then never answers would hold libcups in waits of
 // its own, a minute each, on connections that it opens by itself. The watch ends the engine instead,
 // with a message that names the server: when one of our own waits passes its limit, or when the
-// whole submission passes its deadline, whichever comes first.
+// submission passes its deadline, whichever comes first.
+//
+// Once the whole document has left, silence no longer means that nothing was queued: the server
+// may have queued the job and be late with its answer. From then on the watch gives the
+// submission a bound of its own to find out, and at its end reports the job as unconfirmed.
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -18,19 +22,28 @@ class ServerWatch {
   ServerWatch(const ServerWatch&) = delete;
   ServerWatch& operator=(const ServerWatch&) = delete;
 
-  // Reports that the server did not answer and ends the process with kExitServerSilent. Nothing
-  // is unwound: the thread that waits on the server may be deep inside libcups.
+  // The document has left; the submission now ends within `bound` from here.
+  void document_sent(std::chrono::milliseconds bound);
+  bool document_left() const;
+
+  // Reports that the server did not answer (kExitServerSilent) or, once the document has left,
+  // that it did not confirm the job (kExitUnconfirmed), and ends the process. Nothing is unwound:
+  // the thread that waits on the server may be deep inside libcups.
   [[noreturn]] void server_silent() const;
 
  private:
   std::string server_;
-  std::mutex mutex_;
-  std::condition_variable done_changed_;
+  mutable std::mutex mutex_;
+  std::condition_variable changed_;
   bool done_ = false;
+  bool sent_ = false;
+  std::chrono::steady_clock::time_point until_;
   std::thread timer_;
 };
 
 // "the print server {server} did not answer", the engine's message and the application's answer.
 std::string silent_server_message(const std::string& server);
+// What the engine says when the job may or may not have been queued.
+std::string unconfirmed_job_message(const std::string& server);
 
 }  // namespace vantrel::engine

@@ -292,24 +292,32 @@ TEST_F(Machine, AnEngineWindowThatFailsIsLoggedWhenItEnds) {
                              " ended: the engine ended with exit code 8: cannot load its windows: memory file: Operation not permitted");
 }
 
-// A print server that does not answer is the one engine failure the viewer cannot stand in for.
-TEST_F(Machine, DirectPrintToASilentServerAnswersTheEnginesMessage) {
+// A print server that does not answer, or that did not confirm a job it may print, are the engine
+// failures the viewer cannot stand in for: the answer says what the engine said, and nothing opens.
+TEST_F(Machine, DirectPrintToASilentOrUnconfirmingServerAnswersTheEnginesMessage) {
   struct Case {
+    int code;
     const char* said;  // on the engine's standard error
     std::string answer;
   } cases[] = {
-      {"vantrel print engine: the print server 127.0.0.1:631 did not answer\n",
+      {6, "vantrel print engine: the print server 127.0.0.1:631 did not answer\n",
        "Failed to print: the print server 127.0.0.1:631 did not answer"},
-      {"(engine:4242): Poppler-WARNING: noise\nvantrel print engine: the print server /run/cups/cups.sock did not "
-       "answer\nmore noise\n",
+      {6, "(engine:4242): Poppler-WARNING: noise\nvantrel print engine: the print server /run/cups/cups.sock did not "
+          "answer\nmore noise\n",
        "Failed to print: the print server /run/cups/cups.sock did not answer"},
-      {"vantrel print engine: the print server caf\xe9:631 did not answer",
+      {6, "vantrel print engine: the print server caf\xe9:631 did not answer",
        "Failed to print: the print server caf\xef\xbf\xbd:631 did not answer"},
-      {"", "Failed to print: the print server did not answer"},
+      {6, "", "Failed to print: the print server did not answer"},
+      {7,
+       "vantrel print engine: the print server 127.0.0.1:631 did not confirm the job. Check its print queue before "
+       "printing again.\n",
+       "Print not confirmed: the print server 127.0.0.1:631 did not confirm the job. Check its print queue before "
+       "printing again."},
+      {7, "", "Print not confirmed: the print server did not confirm the job. Check its print queue before printing again."},
   };
-  exit_code("engine", 6);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.said);
+    exit_code("engine", c.code);
     write_file(records / "engine.say", c.said);
     EXPECT_EQ(bodies().print_pdf_direct(pdf(), "Office", 210, 297), BodyResult::failure(c.answer));
   }

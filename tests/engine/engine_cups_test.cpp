@@ -1,14 +1,21 @@
 // The engine's silent printing against a private CUPS server with cups-pdf queues (run by
 // tests/support/with-cupsd.sh): the page must come out on the paper asked for, at 100 %.
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cups/cups.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 
 #include "engine_fixture.h"
+#include "ipp_proxy.h"
 #include "silent_server.h"
 
 namespace vantrel::engine_test {
@@ -20,6 +27,7 @@ constexpr const char* kQueue = "vantrel_pdf";       // the server's default dest
 constexpr const char* kClosed = "vantrel_closed";   // rejects jobs
 constexpr const char* kDriven = "vantrel_driven";   // a PPD driver's whole filter chain, into a file
 constexpr const char* kTrays = "vantrel_trays";     // as kDriven, a driver whose job header names the tray
+constexpr const char* kLocked = "vantrel_locked";   // asks for a user name and password for a job
 const std::string kA4 = "paper=A4,portrait,noscale";
 
 class EngineCups : public ::testing::Test {
@@ -122,6 +130,57 @@ TEST_F(EngineCups, CarriesTheDestinationsOptionsButKeepsThePageAsComposed) {
       ASSERT_EQ(files.size(), 1u);
       expect_printed_unscaled(input, files[0], 210, 297);
     }
+  }
+}
+
+// A queue applies its own defaults to whatever a job leaves out, and an instance or the user's
+// lpoptions may ask for copies, pages per sheet, a mirror, a page choice or banners: a cheque still
+// comes out once, alone and as drawn on its sheet, and the job says so.
+TEST_F(EngineCups, PrintsTheChequeOnceWhateverTheQueueOrTheInstanceAsks) {
+  const std::string q = kDriven;
+  struct Case {
+    const char* label;
+    std::vector<std::string> queue_defaults;  // lpadmin -o NAME-default=VALUE
+    std::string lpoptions;                    // an instance "saved" of the queue
+  };
+  const Case table[] = {
+      {"two per sheet by default", {"number-up-default=2"}, ""},
+      {"two copies by default", {"copies-default=2"}, ""},
+      {"a banner before each job", {"job-sheets-default=standard,standard"}, ""},
+      {"mirrored by default", {"mirror-default=true"}, ""},
+      {"even pages by default", {"page-set-default=even"}, ""},
+      {"two per sheet in the instance", {}, "Dest " + q + "/saved number-up=2 number-up-layout=btlr page-border=double\n"},
+      {"mirrored in the instance", {}, "Dest " + q + "/saved mirror=true\n"},
+      {"even pages in the instance", {}, "Dest " + q + "/saved page-set=even\n"},
+      {"the second page in the instance", {}, "Dest " + q + "/saved page-ranges=2\n"},
+      {"three copies in the instance", {}, "Dest " + q + "/saved copies=3 Collate=True\n"},
+      {"a banner in the instance", {}, "Dest " + q + "/saved job-sheets=standard\n"},
+  };
+  for (const auto& c : table) {
+    SCOPED_TRACE(c.label);
+    clear_printed_files(q);
+    for (const auto& d : c.queue_defaults) ASSERT_EQ(run_program({"lpadmin", "-p", q, "-o", d}).exit_code, 0) << d;
+    const std::string home = dir_ + "/once-" + std::to_string(&c - table);
+    fs::create_directories(home + "/.cups");
+    std::ofstream(home + "/.cups/lpoptions") << c.lpoptions;
+    const std::string input = fixture("cheque.pdf", 210, 297);
+    const std::string destination = c.lpoptions.empty() ? q : q + "/saved";
+    const auto run = run_program({VANTREL_ENGINE_PATH, "-print-to", destination, "-silent", "-print-settings", kA4, input},
+                                 {"HOME=" + home});
+    EXPECT_EQ(run.exit_code, 0) << run.output;
+    EXPECT_TRUE(wait_for_idle_server());
+    for (const auto& d : c.queue_defaults) {
+      ASSERT_EQ(run_program({"lpadmin", "-p", q, "-R", d.substr(0, d.find('='))}).exit_code, 0) << d;
+    }
+
+    const auto job = job_attributes(last_job_id(), {"copies", "number-up", "job-sheets", "mirror", "page-set",
+                                                    "job-impressions-completed"});
+    EXPECT_EQ(job.count("copies") ? job.at("copies") : "", "1");
+    EXPECT_EQ(job.count("number-up") ? job.at("number-up") : "", "1");
+    EXPECT_EQ(job.count("job-sheets") ? job.at("job-sheets") : "", "none,none");
+    const auto files = printed_files(q);
+    ASSERT_EQ(files.size(), 1u);
+    expect_printed_unscaled(input, files[0], 210, 297);
   }
 }
 
@@ -251,6 +310,92 @@ TEST_F(EngineCups, GivesUpOnAServerThatNeverAnswers) {
     EXPECT_EQ(output, "vantrel print engine: the print server " + server.address() + " did not answer\n");
   }
   EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(30));
+}
+
+// Once the whole document has left, a server that answers late or not at all may still have queued
+// the cheque: the engine asks the server afresh and succeeds when the job is there, and otherwise
+// says that it cannot tell, never that printing failed (which would have the cheque printed again).
+TEST_F(EngineCups, AJobWhoseAnswerIsLostIsLookedForBeforeAnythingIsSaid) {
+  using Answer = ::vantrel::testing::IppProxy::Answer;
+  struct Case {
+    const char* label;
+    Answer answer;
+    int exit_code;
+    std::string message;  // empty: none
+    std::size_t printed;
+  };
+  const Case table[] = {
+      {"the answer held back", Answer::hold, 0, "", 1},
+      {"the server dying with the document", Answer::die, 7,
+       " did not confirm the job. Check its print queue before printing again.\n", 1},
+      // Still a queued job: neither a failure nor a reason to print again.
+      {"a server that ignored an attribute", Answer::report_ignored_attributes, 0, "", 1},
+  };
+  for (const auto& c : table) {
+    SCOPED_TRACE(c.label);
+    clear_printed_files(kQueue);
+    ASSERT_NE(std::getenv("VANTREL_CUPS_TCP"), nullptr) << "run under tests/support/with-cupsd.sh -t";
+    const ::vantrel::testing::IppProxy proxy(std::getenv("VANTREL_CUPS_TCP"), c.answer);
+    const std::string input = fixture("cheque.pdf", 210, 297);
+    const auto started = std::chrono::steady_clock::now();
+    const auto run = run_program({VANTREL_ENGINE_PATH, "-print-to", kQueue, "-silent", "-print-settings", kA4, input},
+                                 {"CUPS_SERVER=" + proxy.address()});
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+    std::cout << c.label << ": exit " << run.exit_code << " after " << took.count() << " ms\n";
+    EXPECT_TRUE(proxy.job_answered());
+    EXPECT_EQ(run.exit_code, c.exit_code) << run.output;
+    const std::string expected =
+        c.message.empty() ? "" : "vantrel print engine: the print server " + proxy.address() + c.message;
+    EXPECT_EQ(run.output, expected);
+    EXPECT_LT(took, std::chrono::seconds(45));  // the engine's own bound, well inside the application's patience
+    ASSERT_TRUE(wait_for_idle_server());
+    EXPECT_EQ(printed_files(kQueue).size(), c.printed);
+  }
+}
+
+// A server that asks for a password gets none: the engine never prompts on the terminal it was
+// started from, and says at once what the server wants.
+TEST_F(EngineCups, RefusesAServerThatAsksForAPasswordWithoutPrompting) {
+  const char* tcp = std::getenv("VANTREL_CUPS_TCP");
+  ASSERT_NE(tcp, nullptr) << "run under tests/support/with-cupsd.sh -t";
+  ASSERT_EQ(run_program({"lpadmin", "-p", kLocked, "-o", "printer-op-policy=password"}).exit_code, 0);
+  const std::string input = fixture("cheque.pdf", 210, 297);
+  const std::string server = std::string("CUPS_SERVER=") + tcp;
+  std::vector<std::string> args = {VANTREL_ENGINE_PATH, "-print-to", kLocked, "-silent", "-print-settings", kA4, input};
+
+  // Started from a terminal, as from a shell: the terminal is its controlling one.
+  int terminal = -1;
+  const pid_t pid = forkpty(&terminal, nullptr, nullptr, nullptr);
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    putenv(const_cast<char*>(server.c_str()));
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  std::string seen;
+  for (;;) {
+    pollfd fd{terminal, POLLIN, 0};
+    if (poll(&fd, 1, 60'000) <= 0) break;  // a hang guard only: the engine ends by itself
+    char buffer[512];
+    const ssize_t n = read(terminal, buffer, sizeof buffer);
+    if (n <= 0) break;
+    seen.append(buffer, static_cast<std::size_t>(n));
+  }
+  kill(pid, SIGKILL);  // still waiting on the terminal only when it failed
+  int status = 0;
+  waitpid(pid, &status, 0);
+  close(terminal);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 9) << seen;
+  EXPECT_EQ(seen.find("assword for"), std::string::npos) << seen;
+  EXPECT_NE(seen.find(std::string("vantrel print engine: the print server ") + tcp +
+                      " asks for a user name and password"),
+            std::string::npos)
+      << seen;
+  ASSERT_TRUE(wait_for_idle_server());
+  EXPECT_TRUE(printed_files(kLocked).empty());
 }
 
 }  // namespace

@@ -287,6 +287,34 @@ int held_jobs(const std::string& queue) {
   return held;
 }
 
+// The job's attributes as the server keeps them, each value as text ("1", "none,none").
+std::map<std::string, std::string> job_attributes(int job_id, const std::vector<const char*>& names) {
+  ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+  const std::string uri = "ipp://localhost/jobs/" + std::to_string(job_id);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri.c_str());
+  ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", static_cast<int>(names.size()),
+                nullptr, names.data());
+  ipp_t* response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
+  std::map<std::string, std::string> found;
+  for (ipp_attribute_t* a = ippFirstAttribute(response); a; a = ippNextAttribute(response)) {
+    if (!ippGetName(a)) continue;
+    char value[256];
+    ippAttributeString(a, value, sizeof value);
+    found[ippGetName(a)] = value;
+  }
+  ippDelete(response);
+  return found;
+}
+
+int last_job_id() {
+  cups_job_t* jobs = nullptr;
+  const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, nullptr, 0, CUPS_WHICHJOBS_ALL);
+  int id = 0;
+  for (int i = 0; i < n; ++i) id = std::max(id, jobs[i].id);
+  cupsFreeJobs(n, jobs);
+  return id;
+}
+
 void cancel_all_jobs(const std::string& queue) { cupsCancelJob2(CUPS_HTTP_DEFAULT, queue.c_str(), CUPS_JOBID_ALL, 1); }
 
 void expect_printed_unscaled(const std::string& sent, const std::string& printed, double width_mm,

@@ -1,6 +1,7 @@
 #pragma once
 // What the engine tests share: a small cheque-like PDF, text positions read back
 // with poppler, and running the engine as a child process.
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -60,6 +61,10 @@ void clear_printed_files(const std::string& queue);
 bool wait_for_idle_server();
 int held_jobs(const std::string& queue);
 void cancel_all_jobs(const std::string& queue);
+// The newest job's id, and the attributes asked for as the server keeps them, each value as text
+// ("1", "none,none").
+int last_job_id();
+std::map<std::string, std::string> job_attributes(int job_id, const std::vector<const char*>& names);
 
 // Checks (with GoogleTest) that `printed` is one page of the size given with everything drawn on
 // `sent` where it was, within half a millimetre: nothing was scaled or moved. With `text_kept`, each

@@ -131,6 +131,29 @@ TEST_F(EngineWindows, DialogPrintsThePageUnscaled) {
   }
 }
 
+// The dialog is where a user may ask for more copies or pages per sheet; it opens at one of each
+// whatever the queue's defaults, so a plain "Print" gives one cheque, alone on its sheet, as drawn.
+TEST_F(EngineWindows, DialogOpensAtOneCopyAndOnePagePerSheetWhateverTheQueueSays) {
+  for (const char* d : {"copies-default=2", "number-up-default=2"}) {
+    ASSERT_EQ(run_program({"lpadmin", "-p", kQueue, "-o", d}).exit_code, 0) << d;
+  }
+  const std::string pdf = fixture("cheque dialog.pdf");
+  const int pid = start_engine({"-print-dialog", "-print-settings", "paper=A4,portrait,noscale", pdf});
+  const Window window = find_window("Print cheque dialog.pdf");
+  ASSERT_NE(window, 0u) << engine_log();
+  press(window, "Return");  // "Print" as the dialog opened
+  const int code = wait_program(pid);
+  for (const char* d : {"copies-default", "number-up-default"}) run_program({"lpadmin", "-p", kQueue, "-R", d});
+  ASSERT_EQ(code, 0) << engine_log();
+  ASSERT_TRUE(wait_for_idle_server());
+  const auto files = printed_files(kQueue);
+  ASSERT_EQ(files.size(), 1u);
+  expect_printed_unscaled(pdf, files[0], 210, 297);
+  const auto job = job_attributes(last_job_id(), {"copies", "number-up"});
+  EXPECT_EQ(job.count("copies") ? job.at("copies") : "", "1");
+  EXPECT_EQ(job.count("number-up") ? job.at("number-up") : "", "1");
+}
+
 TEST_F(EngineWindows, NoWindowForAFileThatIsNotAPdf) {
   const std::string text = dir_ + "/notes.pdf";
   std::ofstream(text) << "plain text\n";

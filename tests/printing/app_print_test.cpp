@@ -10,6 +10,8 @@
 #include <nlohmann/json.hpp>
 
 #include "app_process.h"
+#include "ipp_proxy.h"
+#include "page_answer.h"
 #include "process.h"
 #include "test_scratch.h"
 
@@ -45,12 +47,8 @@ TEST(AppPrint, PrintActionsOfThePageReachTheChosenQueue) {
       {"VANTREL_TEST_EVAL", read_file(VANTREL_PAGE_SCRIPT)},
       {"VANTREL_TEST_FAIL_CONTEXT", std::nullopt},
   });
-  // "test eval: {answer}", or "test eval failed: why".
-  auto reply = app.wait_output("test eval", 180);
-  ASSERT_TRUE(reply) << app.out() << app.err();
-  ASSERT_EQ(reply->rfind(": ", 0), 0u) << *reply << app.err();
-  json page = json::parse(reply->substr(2), nullptr, false);
-  ASSERT_TRUE(page.is_object()) << *reply;
+  const json page = ::vantrel::testing::page_answer(app, 180);
+  ASSERT_TRUE(page.is_object());
 
   // The server's queues, as lpstat gives them; the default is another queue than the one chosen.
   EXPECT_EQ(page["printers"], json({"vantrel_cheque", "Zeta_PDF"}));
@@ -59,6 +57,7 @@ TEST(AppPrint, PrintActionsOfThePageReachTheChosenQueue) {
   EXPECT_EQ(page["testSheet"], printed);
   EXPECT_EQ(page["ruler"], printed);
   EXPECT_EQ(page["dialog"], json({{"state", "success"}, {"text", "Print dialog opened."}}));
+  EXPECT_EQ(page["records"].size(), 1u) << page["records"];  // the cheque, not the test sheets
 
   // The engine's print dialog is up, titled after the file, and goes away when cancelled.
   auto dialog_window = [] { return run("xdotool", {"search", "--name", "^Print cheque_dialog_[0-9]+\\.pdf$"}); };
@@ -101,6 +100,31 @@ TEST(AppPrint, PrintActionsOfThePageReachTheChosenQueue) {
     jobs += e.path().filename().string().rfind("cheque_job_", 0) == 0;
   EXPECT_EQ(jobs, 3);
   EXPECT_TRUE(fs::exists(work.path() / "runtime" / "vantrel" / "Vantrel_PrinterEngine.exe"));
+}
+
+// A server that dies once it has the cheque may still print it: the page says so in place of a
+// failure, the register does not count it as printed, and no viewer opens it for a second print.
+TEST(AppPrint, AChequeTheServerDidNotConfirmIsNeitherRecordedNorOpened) {
+  const char* tcp = std::getenv("VANTREL_CUPS_TCP");
+  ASSERT_NE(tcp, nullptr) << "run under tests/support/with-cupsd.sh -t";
+  const ::vantrel::testing::IppProxy proxy(tcp, ::vantrel::testing::IppProxy::Answer::die);
+  ::vantrel::testing::ScratchDir work;
+  fs::create_directories(work.path() / "runtime");
+  const fs::path viewed = ::vantrel::testing::install_noting_viewer(work.path());
+  ::vantrel::testing::AppProcess app(
+      work.path(), ::vantrel::testing::print_test_environment(
+                       work.path(), proxy.address(),
+                       "const PRESSES = { cheque: 'Print Cheque Now' };\n" + read_file(VANTREL_PAGE_SCRIPT)));
+  const json page = ::vantrel::testing::page_answer(app, 180);
+  ASSERT_TRUE(page.is_object());
+
+  EXPECT_TRUE(proxy.job_answered());
+  EXPECT_EQ(page["cheque"], json({{"state", "error"},
+                                  {"text", "Print not confirmed: the print server " + proxy.address() +
+                                               " did not confirm the job. Check its print queue before printing "
+                                               "again."}}));
+  EXPECT_EQ(page["records"], json::array());
+  EXPECT_FALSE(fs::exists(viewed)) << read_file(viewed);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app_process.h"
+#include "page_answer.h"
 #include "silent_server.h"
 #include "test_scratch.h"
 #include "x11.h"
@@ -61,27 +62,15 @@ TEST(AppSilentServer, PrintsAnswerWithTheServerNamedWhileTheWindowKeepsDrawing) 
   const testing::SilentServer server;
   ::vantrel::testing::ScratchDir work;
   fs::create_directories(work.path() / "runtime");
-  fs::create_directories(work.path() / "bin");
   // A viewer that only notes it was asked: a print that went nowhere must not turn into one.
-  const fs::path viewed = work.path() / "viewed";
-  std::ofstream(work.path() / "bin" / "xdg-open") << "#!/bin/sh\necho \"$@\" >> '" << viewed.string() << "'\n";
-  fs::permissions(work.path() / "bin" / "xdg-open", fs::perms::owner_all);
+  const fs::path viewed = ::vantrel::testing::install_noting_viewer(work.path());
 
   const std::string pdf = read_file(VANTREL_FIXTURES "/composed_cheque.pdf");
   ASSERT_FALSE(pdf.empty());
   const std::string script = "const PDF = " + json(std::vector<std::uint8_t>(pdf.begin(), pdf.end())).dump() +
                              ";\n" + kPageScript;
-  const char* path = std::getenv("PATH");
-  ::vantrel::testing::AppProcess app(work.path(), {
-      {"HOME", work.str()},
-      {"XDG_DATA_HOME", work.str() + "/data"},
-      {"XDG_CACHE_HOME", work.str() + "/cache"},
-      {"XDG_RUNTIME_DIR", work.str() + "/runtime"},
-      {"PATH", work.str() + "/bin:" + (path ? path : "/usr/bin:/bin")},
-      {"CUPS_SERVER", server.address()},
-      {"VANTREL_TEST_EVAL", script},
-      {"VANTREL_TEST_FAIL_CONTEXT", std::nullopt},
-  });
+  ::vantrel::testing::AppProcess app(work.path(),
+                                     ::vantrel::testing::print_test_environment(work.path(), server.address(), script));
 
   // What the screen shows of the square, until the page has all three answers.
   ::vantrel::testing::X11 x11;
@@ -97,11 +86,8 @@ TEST(AppSilentServer, PrintsAnswerWithTheServerNamedWhileTheWindowKeepsDrawing) 
     if (now == red || now == blue) last = now;
     std::this_thread::sleep_for(100ms);
   }
-  auto reply = app.wait_output("test eval", 10);
-  ASSERT_TRUE(reply) << app.out() << app.err();
-  ASSERT_EQ(reply->rfind(": ", 0), 0u) << *reply << app.err();
-  const json answers = json::parse(reply->substr(2), nullptr, false);
-  ASSERT_TRUE(answers.is_object()) << *reply;
+  const json answers = ::vantrel::testing::page_answer(app, 10);
+  ASSERT_TRUE(answers.is_object());
   std::cout << "answers with a silent server: " << answers.dump() << "\n"
             << "colour changes seen while waiting: " << changes << "\n";
 

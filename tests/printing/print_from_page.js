@@ -1,5 +1,6 @@
 // Run in the application's own page by the test hook: opens the print dialog, picks the queue
-// named in PRINTER, presses the print actions one after another and answers what each showed.
+// named in PRINTER, presses the print actions one after another and answers what each showed,
+// and the register as stored.
 const PRINTER = 'vantrel_cheque';
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const until = async (find, what) => {
@@ -46,10 +47,12 @@ const printers = [...select.options].map((o) => o.value);
 enter(select, PRINTER, 'change');
 await until(() => select.value === PRINTER, 'the printer chosen');
 
-return {
-  printers,
-  cheque: await press('Print Cheque Now'),
-  testSheet: await press('Test Sheet'),
-  ruler: await press('A4 Ruler Test'),
-  dialog: await press('Print Dialog'),
-};
+// The actions pressed, in order: all four unless the test names others in PRESSES.
+const presses = typeof PRESSES === 'undefined'
+  ? { cheque: 'Print Cheque Now', testSheet: 'Test Sheet', ruler: 'A4 Ruler Test', dialog: 'Print Dialog' }
+  : PRESSES;
+const answers = { printers };
+for (const [key, label] of Object.entries(presses)) answers[key] = await press(label);
+// The register as stored once the last action has answered.
+answers.records = JSON.parse(localStorage.getItem('cheque_desktop_records') ?? '[]');
+return answers;

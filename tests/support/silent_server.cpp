@@ -1,8 +1,8 @@
 #include "silent_server.h"
 
-#include <arpa/inet.h>
+#include "loopback.h"
+
 #include <fcntl.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -13,18 +13,10 @@
 namespace vantrel::testing {
 
 SilentServer::SilentServer(std::chrono::seconds lifetime) {
-  listener_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  address.sin_port = 0;  // any free port
-  socklen_t length = sizeof address;
-  if (listener_ < 0 || bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-      listen(listener_, 64) != 0 || getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0 ||
-      pipe2(stop_, O_CLOEXEC) != 0) {
-    throw std::runtime_error("cannot listen on 127.0.0.1");
-  }
-  port_ = ntohs(address.sin_port);
+  const auto listener = listen_on_loopback();
+  listener_ = listener.fd;
+  port_ = listener.port;
+  if (pipe2(stop_, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
   thread_ = std::thread(&SilentServer::serve, this, std::chrono::steady_clock::now() + lifetime);
 }
 

@@ -1,24 +1,29 @@
 #!/usr/bin/env bash
 # Runs a command against a private CUPS server with cups-pdf queues, then stops the server.
 #
-#   with-cupsd.sh [-q QUEUE]... [-p QUEUE[=PPD]]... [-d QUEUE] -- COMMAND [ARGS...]
+#   with-cupsd.sh [-q QUEUE]... [-p QUEUE[=PPD]]... [-d QUEUE] [-t] -- COMMAND [ARGS...]
 #
 # -q adds a cups-pdf queue; -p adds a queue driven by cups-filters' Generic PDF Printer PPD (or the
 # PPD file given) whose device is a file, so a job passes the whole PPD filter chain and its output can be read back
 # (each job replaces "$VANTREL_CUPS_PDF_OUT/QUEUE/job.pdf"); -d makes one the default. The command sees CUPS_SERVER (the private
 # server's socket), VANTREL_CUPS_DIR (its folder) and VANTREL_CUPS_PDF_OUT: every queue writes its
 # PDFs into "$VANTREL_CUPS_PDF_OUT/QUEUE/". The server listens on a socket in its own folder only,
-# so nothing reaches the machine's own CUPS and parallel runs do not meet.
+# so nothing reaches the machine's own CUPS and parallel runs do not meet. With -t it also listens on
+# a free port of 127.0.0.1, given in VANTREL_CUPS_TCP ("127.0.0.1:PORT"). A queue given the policy
+# "password" (lpadmin -p QUEUE -o printer-op-policy=password) asks for a user name and password
+# before it takes a job.
 set -euo pipefail
 
 queues=()
 ppd_queues=()
 default=""
+tcp=""
 while [ $# -gt 0 ]; do
   case "$1" in
     -q) queues+=("$2"); shift 2 ;;
     -p) ppd_queues+=("$2"); shift 2 ;;
     -d) default=$2; shift 2 ;;
+    -t) tcp=yes; shift ;;
     --) shift; break ;;
     *) echo "with-cupsd.sh: unknown option $1" >&2; exit 2 ;;
   esac
@@ -44,8 +49,18 @@ trap cleanup EXIT
 mkdir -p "$dir/etc/ppd" "$dir/spool" "$dir/cache" "$dir/state" "$dir/tmp" "$dir/log" "$dir/pdf" "$dir/cups-pdf-spool"
 chmod 1777 "$dir/tmp"
 sock="$dir/cups.sock"
+listen_tcp=""
+if [ -n "$tcp" ]; then
+  # A port nothing answers on now; the check after start-up tells if another took it meanwhile.
+  for _ in $(seq 1 50); do
+    port=$((20000 + RANDOM % 40000))
+    (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null || { listen_tcp="127.0.0.1:$port"; break; }
+  done
+  [ -n "$listen_tcp" ] || { echo "with-cupsd.sh: no free port" >&2; exit 1; }
+fi
 cat >"$dir/etc/cupsd.conf" <<CONF
 Listen $sock
+${listen_tcp:+Listen $listen_tcp}
 LogLevel warn
 WebInterface No
 Browsing Off
@@ -57,6 +72,16 @@ PreserveJobFiles No
   Allow all
 </Location>
 <Policy default>
+  <Limit All>
+    Order deny,allow
+  </Limit>
+</Policy>
+<Policy password>
+  <Limit Create-Job Print-Job Print-URI Validate-Job Send-Document>
+    AuthType Basic
+    Require valid-user
+    Order deny,allow
+  </Limit>
   <Limit All>
     Order deny,allow
   </Limit>
@@ -86,6 +111,10 @@ for _ in $(seq 1 100); do
   sleep 0.1
 done
 lpstat -r >/dev/null 2>&1 || { echo "with-cupsd.sh: cupsd did not answer" >&2; exit 1; }
+if [ -n "$listen_tcp" ]; then
+  lpstat -h "$listen_tcp" -r >/dev/null 2>&1 || { echo "with-cupsd.sh: cupsd does not answer on $listen_tcp" >&2; exit 1; }
+  export VANTREL_CUPS_TCP=$listen_tcp
+fi
 
 for q in "${queues[@]}"; do
   out="$dir/pdf/$q"

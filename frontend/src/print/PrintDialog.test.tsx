@@ -248,6 +248,7 @@ describe('the four actions in the host', () => {
     ['a native answer shows as it is', (c) => c.resolve('Sent to HP via the print engine.'), 'Sent to HP via the print engine.', 'success'],
     ['an answer that is no text gives the default', (c) => c.resolve(null), 'Cheque dispatched to printer successfully.', 'success'],
     ['a native error string shows unchanged', (c) => c.reject('Failed to write PDF print data: No space left on device (os error 28)'), 'Failed to write PDF print data: No space left on device (os error 28)', 'error'],
+    ['a print the server did not confirm shows its own text and is not recorded', (c) => c.reject('Print not confirmed: the print server 127.0.0.1:631 did not confirm the job. Check its print queue before printing again.'), 'Print not confirmed: the print server 127.0.0.1:631 did not confirm the job. Check its print queue before printing again.', 'error'],
     ['an error with a message shows the message', (c) => c.reject(new Error('bridge gone')), 'bridge gone', 'error'],
     ['an error without a message gives the default', (c) => c.reject(new Error('')), 'Printing failed. Please check printer connection.', 'error'],
     ['a failure that is neither gives the default', (c) => c.reject({ code: 5 }), 'Printing failed. Please check printer connection.', 'error'],
