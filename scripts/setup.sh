@@ -36,6 +36,12 @@ fi
 
 ensure_node "$PWD"
 
-if [ ! -f frontend/node_modules/.package-lock.json ] || [ frontend/package-lock.json -nt frontend/node_modules/.package-lock.json ]; then
+# npm installs only the optional packages (native bindings) that the Node.js it runs on can
+# use, so the page's packages are installed anew for another Node.js, as for another lock.
+installed_for=frontend/node_modules/.installed-for-node
+node_in_use="$(command -v node) $(node --version)"
+if [ ! -f frontend/node_modules/.package-lock.json ] || [ frontend/package-lock.json -nt frontend/node_modules/.package-lock.json ] ||
+  [ "$(cat "$installed_for" 2>/dev/null)" != "$node_in_use" ]; then
   (cd frontend && npm ci --no-audit --no-fund)
+  echo "$node_in_use" >"$installed_for"
 fi

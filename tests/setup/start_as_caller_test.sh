@@ -89,9 +89,12 @@ start unknown SUDO_USER=no-such-user-vantrel
 [ "$status" != 0 ] && [[ $output == *"no user named no-such-user-vantrel"* ]] || fail "unknown user: exit $status: $output"
 [ ! -e "$notes" ] || fail "unknown user: the application started"
 
-# Not root (run.sh as a user who kept a SUDO_USER): started as is.
+# Not root (run.sh as a user who kept a SUDO_USER): started as is. The user reads a copy of the
+# step, since the checkout may lie where only root can read (root's own home).
 notes=$root/out/plain-user
-runuser -u nobody -- env SUDO_USER=someone HOME=/tmp bash -c '. "$1"; shift; exec_as_caller "$@"' _ "$lib" "$app" "$notes" \
+cp "$lib" "$root/caller.sh"
+chmod 644 "$root/caller.sh"
+runuser -u nobody -- env SUDO_USER=someone HOME=/tmp bash -c '. "$1"; shift; exec_as_caller "$@"' _ "$root/caller.sh" "$app" "$notes" \
   || fail "plain user: exit $?"
 seen "uid=$nobody_uid" && seen "HOME=/tmp" && seen "SUDO_USER=someone" || fail "plain user: not started as is: $(cat "$notes")"
 
