@@ -76,6 +76,21 @@ SubmitResult refused(const char* step, ipp_status_t status) {
 
 SubmitResult unconfirmed() { return {kExitUnconfirmed, unconfirmed_job_message(server_name())}; }
 
+// Writes the whole PDF into the request under way; a failure on the way, if any.
+std::optional<SubmitResult> send_document(http_t* http, std::FILE* file, const std::string& path) {
+  char buffer[65536];
+  for (;;) {
+    const std::size_t n = std::fread(buffer, 1, sizeof buffer, file);
+    if (n > 0 && cupsWriteRequestData(http, buffer, n) != HTTP_STATUS_CONTINUE) {
+      return refused("cannot send the document", cupsLastError());
+    }
+    if (n < sizeof buffer) {
+      if (std::ferror(file)) return SubmitResult{kExitBadFile, "cannot read " + path};
+      return std::nullopt;
+    }
+  }
+}
+
 // Asks the server on a fresh connection, within a few seconds, whether it holds the job sent with
 // `uuid`; false also when it cannot tell.
 bool job_is_there(const std::string& printer_uri, const std::string& uuid) {
@@ -101,7 +116,7 @@ bool job_is_there(const std::string& printer_uri, const std::string& uuid) {
 // Print-Job straight to a queue of the connected server, the PDF read from `file`. The job
 // carries a job-uuid of its own, so that a job whose answer is lost can still be found.
 SubmitResult print_on_queue(http_t* http, ServerWatch& watch, const std::string& uri, const std::string& title,
-                            const CupsOptions& options, std::FILE* file) {
+                            const CupsOptions& options, std::FILE* file, const std::string& path) {
   char scheme[32], user[256], host[256], resource[1024];
   int port = 0;
   httpSeparateURI(HTTP_URI_CODING_ALL, uri.c_str(), scheme, sizeof scheme, user, sizeof user, host, sizeof host,
@@ -109,7 +124,7 @@ SubmitResult print_on_queue(http_t* http, ServerWatch& watch, const std::string&
   char uuid[64];
   httpAssembleUUID(cupsServer(), ippPort(), "vantrel-print-engine", 0, uuid, sizeof uuid);
   struct stat info{};
-  if (fstat(fileno(file), &info) != 0) return {kExitBadFile, std::string("cannot read the PDF: ") + std::strerror(errno)};
+  if (fstat(fileno(file), &info) != 0) return {kExitBadFile, "cannot read " + path + ": " + std::strerror(errno)};
 
   ipp_t* request = ippNewRequest(IPP_OP_PRINT_JOB);
   std::unique_ptr<ipp_t, IppDelete> request_owner(request);
@@ -127,17 +142,7 @@ SubmitResult print_on_queue(http_t* http, ServerWatch& watch, const std::string&
   const http_status_t started =
       cupsSendRequest(http, request, resource, ippLength(request) + static_cast<std::size_t>(info.st_size));
   if (started != HTTP_STATUS_CONTINUE) return refused("the printer refused the job", cupsLastError());
-  char buffer[65536];
-  for (;;) {
-    const std::size_t n = std::fread(buffer, 1, sizeof buffer, file);
-    if (n > 0 && cupsWriteRequestData(http, buffer, n) != HTTP_STATUS_CONTINUE) {
-      return refused("cannot send the document", cupsLastError());
-    }
-    if (n < sizeof buffer) {
-      if (std::ferror(file)) return {kExitBadFile, "cannot read the PDF"};
-      break;
-    }
-  }
+  if (auto failed = send_document(http, file, path)) return *failed;
 
   watch.document_sent(kConfirmDeadline);
   std::unique_ptr<ipp_t, IppDelete> response(cupsGetResponse(http, resource));
@@ -192,7 +197,7 @@ SubmitResult submit_to_cups(const std::optional<std::string>& printer, const std
   // (a printer found on the network) goes through the destination API, which reaches its host.
   const char* uri = cupsGetOption("printer-uri-supported", dest->num_options, dest->options);
   if (uri && is_queue_of_server(uri, cupsServer(), ippPort())) {
-    return print_on_queue(http.get(), watch, uri, title, options, file.get());
+    return print_on_queue(http.get(), watch, uri, title, options, file.get(), path);
   }
 
   cups_dinfo_t* info = cupsCopyDestInfo(http.get(), dest);
@@ -213,17 +218,7 @@ SubmitResult submit_to_cups(const std::optional<std::string>& printer, const std
       HTTP_STATUS_CONTINUE) {
     return cancel(refused("cannot start the document", cupsLastError()));
   }
-  char buffer[65536];
-  for (;;) {
-    const std::size_t n = std::fread(buffer, 1, sizeof buffer, file.get());
-    if (n > 0 && cupsWriteRequestData(http.get(), buffer, n) != HTTP_STATUS_CONTINUE) {
-      return cancel({kExitRefused, last_cups_error("cannot send the document")});
-    }
-    if (n < sizeof buffer) {
-      if (std::ferror(file.get())) return cancel({kExitBadFile, "cannot read " + path});
-      break;
-    }
-  }
+  if (auto failed = send_document(http.get(), file.get(), path)) return cancel(*failed);
   watch.document_sent(kConfirmDeadline);
   const ipp_status_t finished = cupsFinishDestDocument(http.get(), dest, info);
   if (accepted(finished)) return {};
