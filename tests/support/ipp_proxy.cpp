@@ -17,8 +17,9 @@
 namespace vantrel::testing {
 namespace {
 
-// The job-name attribute as a job-creating request encodes it: name tag, name length, name.
+// The attributes as the requests encode them: value tag, name length, name.
 const std::string kJobNameAttribute = std::string("\x42\x00\x08", 3) + "job-name";
+const std::string kLastDocumentAttribute = std::string("\x22\x00\x0d", 3) + "last-document";
 
 int connect_to(int port) {
   const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -44,7 +45,8 @@ bool send_all(int fd, const std::string& data) {
 struct Link {
   int client = -1, server = -1;
   std::string client_tail;    // the last bytes from the client, for a name split between reads
-  bool job_request = false;   // the client has sent a job-creating request
+  bool job_request = false;   // the client has sent the request picked
+  bool swallowing = false;    // nothing more from the client reaches the server
   std::string answer;         // the server's answer to it, gathered until it can be judged
   bool judged = false;        // what follows passes as it comes (or, held, not at all)
   bool holding = false;
@@ -52,7 +54,8 @@ struct Link {
 
 }  // namespace
 
-IppProxy::IppProxy(const std::string& server, Answer answer, std::chrono::seconds lifetime) : answer_(answer) {
+IppProxy::IppProxy(const std::string& server, Answer answer, Request request, std::chrono::seconds lifetime)
+    : answer_(answer), marker_(request == Request::job ? kJobNameAttribute : kLastDocumentAttribute) {
   const auto colon = server.rfind(':');
   if (server.substr(0, colon) != "127.0.0.1") throw std::invalid_argument("the server must be on 127.0.0.1");
   server_port_ = std::stoi(server.substr(colon + 1));
@@ -107,10 +110,12 @@ void IppProxy::serve(std::chrono::steady_clock::time_point until) {
         } else {
           const std::string data(buffer, static_cast<std::size_t>(n));
           link.client_tail += data;
-          if (link.client_tail.find(kJobNameAttribute) != std::string::npos) link.job_request = true;
-          if (link.client_tail.size() > kJobNameAttribute.size())
-            link.client_tail.erase(0, link.client_tail.size() - kJobNameAttribute.size());
-          gone = !send_all(link.server, data);
+          if (!acted_ && link.client_tail.find(marker_) != std::string::npos) {
+            link.job_request = true;
+            if (answer_ == Answer::swallow) link.swallowing = link.holding = acted_ = true;
+          }
+          if (link.client_tail.size() > marker_.size()) link.client_tail.erase(0, link.client_tail.size() - marker_.size());
+          if (!link.swallowing) gone = !send_all(link.server, data);
         }
       }
       if (!gone && fds[i + 1].revents) {  // from the server
@@ -132,7 +137,7 @@ void IppProxy::serve(std::chrono::steady_clock::time_point until) {
               link.answer.erase(0, head_end + 4);
               continue;
             }
-            job_answered_ = true;
+            acted_ = true;
             if (answer_ == Answer::hold) {
               link.holding = true;
               link.answer.clear();
