@@ -1,15 +1,11 @@
 #include "foreign_queue_server.h"
 
-#include "loopback.h"
-
 #include <cups/cups.h>
-#include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 
 #include <list>
 #include <memory>
-#include <stdexcept>
 #include <vector>
 
 namespace vantrel::testing {
@@ -80,30 +76,16 @@ bool answer_one(http_t* http, const std::string& queue, const std::string& print
 }  // namespace
 
 ForeignQueueServer::ForeignQueueServer(std::string queue, std::string printer_uri, std::chrono::seconds lifetime)
-    : queue_(std::move(queue)), printer_uri_(std::move(printer_uri)) {
-  const auto listener = listen_on_loopback();
-  listener_ = listener.fd;
-  port_ = listener.port;
-  if (pipe2(stop_, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
-  thread_ = std::thread(&ForeignQueueServer::serve, this, std::chrono::steady_clock::now() + lifetime);
-}
+    : queue_(std::move(queue)),
+      printer_uri_(std::move(printer_uri)),
+      listening_(lifetime, [this](int listener, int stop, Deadline until) { serve(listener, stop, until); }) {}
 
-ForeignQueueServer::~ForeignQueueServer() {
-  (void)!write(stop_[1], "x", 1);
-  thread_.join();
-  close(stop_[0]);
-  close(stop_[1]);
-  close(listener_);
-}
-
-void ForeignQueueServer::serve(std::chrono::steady_clock::time_point until) {
+void ForeignQueueServer::serve(int listener, int stop, Deadline until) {
   std::list<std::unique_ptr<http_t, HttpClose>> clients;
-  while (std::chrono::steady_clock::now() < until) {
-    std::vector<pollfd> fds = {{stop_[0], POLLIN, 0}, {listener_, POLLIN, 0}};
+  for (;;) {
+    std::vector<pollfd> fds = {{stop, POLLIN, 0}, {listener, POLLIN, 0}};
     for (const auto& c : clients) fds.push_back({httpGetFd(c.get()), POLLIN, 0});
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
-    if (poll(fds.data(), fds.size(), static_cast<int>(left.count()) + 1) < 0) continue;
-    if (fds[0].revents) break;
+    if (!next_turn(fds, until)) break;
     std::size_t i = 2;
     for (auto it = clients.begin(); it != clients.end(); ++i) {
       // A client's request is read whole once it begins: clients here send it in one go.
@@ -114,9 +96,11 @@ void ForeignQueueServer::serve(std::chrono::steady_clock::time_point until) {
       }
     }
     if (fds[1].revents & POLLIN) {
-      if (http_t* http = httpAcceptConnection(listener_, 1)) clients.emplace_back(http);
+      if (http_t* http = httpAcceptConnection(listener, 1)) clients.emplace_back(http);
     }
   }
+  clients.clear();
+  close(listener);
 }
 
 }  // namespace vantrel::testing

@@ -5,28 +5,23 @@
 // on 127.0.0.1, and stops when destroyed or by itself once its lifetime has passed.
 #include <chrono>
 #include <string>
-#include <thread>
+
+#include "loopback.h"
 
 namespace vantrel::testing {
 
 class ForeignQueueServer {
  public:
   ForeignQueueServer(std::string queue, std::string printer_uri, std::chrono::seconds lifetime = std::chrono::seconds(300));
-  ~ForeignQueueServer();
-  ForeignQueueServer(const ForeignQueueServer&) = delete;
-  ForeignQueueServer& operator=(const ForeignQueueServer&) = delete;
 
   // "127.0.0.1:port", as CUPS_SERVER takes it.
-  std::string address() const { return "127.0.0.1:" + std::to_string(port_); }
+  std::string address() const { return listening_.address(); }
 
  private:
-  void serve(std::chrono::steady_clock::time_point until);
+  void serve(int listener, int stop, Deadline until);
 
   std::string queue_, printer_uri_;
-  int listener_ = -1;
-  int port_ = 0;
-  int stop_[2] = {-1, -1};
-  std::thread thread_;
+  LoopbackServer listening_;  // last: its thread uses the members above
 };
 
 }  // namespace vantrel::testing

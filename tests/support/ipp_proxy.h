@@ -11,7 +11,8 @@
 #include <atomic>
 #include <chrono>
 #include <string>
-#include <thread>
+
+#include "loopback.h"
 
 namespace vantrel::testing {
 
@@ -24,27 +25,21 @@ class IppProxy {
   // client asked for it.
   IppProxy(const std::string& server, Answer answer, Request request = Request::job,
            std::chrono::seconds lifetime = std::chrono::seconds(300));
-  ~IppProxy();
-  IppProxy(const IppProxy&) = delete;
-  IppProxy& operator=(const IppProxy&) = delete;
 
   // "127.0.0.1:port", as CUPS_SERVER takes it.
-  std::string address() const { return "127.0.0.1:" + std::to_string(port_); }
+  std::string address() const { return listening_.address(); }
   // Whether the proxy has done its one thing: the server has answered the request, or the request
   // was swallowed.
   bool acted() const { return acted_; }
 
  private:
-  void serve(std::chrono::steady_clock::time_point until);
+  void serve(int listener, int stop, Deadline until);
 
   int server_port_ = 0;
   Answer answer_;
   std::string marker_;  // the attribute, as encoded, that picks the request
-  int listener_ = -1;
-  int port_ = 0;
-  int stop_[2] = {-1, -1};
   std::atomic<bool> acted_ = false;
-  std::thread thread_;
+  LoopbackServer listening_;  // last: its thread uses the members above
 };
 
 }  // namespace vantrel::testing
