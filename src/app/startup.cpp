@@ -120,7 +120,9 @@ void run_application() {
   setup.assets = context.assets.get();
   // Never destroyed: a command may still wait for its child when the last window closes, and the
   // process ends without waiting for it.
-  static auto* bodies = new printing::SystemCommandBodies;
+  printing::PrintingSetup machine = printing::system_printing_setup();
+  machine.data_folder = data_dir;
+  static auto* bodies = new printing::SystemCommandBodies(std::move(machine));
   static auto* commands = new CommandQueue(*bodies, post_to_event_loop);
   setup.handler = commands->handler();
   setup.data_dir = data_dir;
