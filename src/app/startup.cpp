@@ -108,6 +108,9 @@ void run_application() {
   }
   for (const auto& warning : context.warnings) g_warning("%s", warning.c_str());
   if (!claim.warning.empty()) g_warning("%s", claim.warning.c_str());
+  if (!claim.record_warning.empty()) {
+    g_warning("%s: the folder is locked, but a later start cannot name this process", claim.record_warning.c_str());
+  }
   if (claim.name_taken) {
     g_message("%s is owned by another process on the session bus; a second start cannot bring this window forward",
               config.identifier.c_str());
