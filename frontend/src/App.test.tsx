@@ -71,7 +71,7 @@ describe('a printed cheque and the desktop host', () => {
   // takes to be the page's next turn after the last answer: the register entry must be stored by then.
   it.each([
     { label: 'room on the disk', answer: room(50_000_000), stored: true, message: 'Cheque recorded as Printed in Register' },
-    { label: 'a full disk', answer: room(4096), stored: false, message: MESSAGES.printRecordDiskFull(FOLDER) },
+    { label: 'a full disk', answer: room(4096), stored: false, message: MESSAGES.printRecordNotStored('diskFull', FOLDER) },
     {
       label: 'room that cannot be told',
       answer: (c: PendingCall) => c.reject('Failed to read the free space'),
@@ -104,6 +104,25 @@ describe('a printed cheque and the desktop host', () => {
       await waitFor(() => expect(toast()).toBe(message));
       // Not refused: the dialog says the print went out, and the form is the printed cheque's.
       expect(screen.getByText('Cheque sent directly to printer successfully.')).toBeTruthy();
+    } finally {
+      host.remove();
+    }
+  });
+
+  // The web view reads nothing from a disk without room: what the page holds would replace the register.
+  it('a page started on a full disk stores nothing, even once there is room', async () => {
+    const host = installFakeHost();
+    try {
+      renderApp();
+      await answerSpace(host, room(0));
+      await waitFor(() => expect(toast()).toBe(MESSAGES.startedOnFullDisk(FOLDER)));
+      expect(localStorage.getItem('cheque_desktop_records')).toBeNull();
+      fillForm('Ceylon Electricity Board', '1500');
+      fireEvent.click(screen.getByRole('button', { name: /Save Cheque to Register/ }));
+      await waitFor(() => expect(screen.getByRole('button', { name: 'Update Saved Cheque' })).toBeTruthy());
+      await answerSpace(host, room(50_000_000));
+      await waitFor(() => expect(toast()).toBe(MESSAGES.startedOnFullDisk(FOLDER)));
+      expect(localStorage.getItem('cheque_desktop_records')).toBeNull();
     } finally {
       host.remove();
     }

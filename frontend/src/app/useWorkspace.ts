@@ -29,21 +29,24 @@ export function pageEnv(): WorkspaceEnv {
 /** `printRecord`: the writes store a print's record, and a failure says so. */
 export type Run = (op: (state: WorkspaceState) => Outcome, printRecord?: boolean) => void;
 
-type Write = (writes: readonly StorageWrite[], done: (failure?: WriteFailure) => void) => void;
+/** `atStart`: the write-back after the first drawing. */
+type Write = (writes: readonly StorageWrite[], done: (failure?: WriteFailure) => void, atStart?: boolean) => void;
 
 /**
  * Writes one change after another, in the order of the changes. In the desktop host each
  * batch waits for the host's word on the room left; an answer that tells nothing lets the
- * write go ahead, as before.
+ * write go ahead, as before. A page that started on a full disk writes nothing at all: what
+ * it read may lack what the disk holds.
  */
 function useWriter(env: WorkspaceEnv): Write {
   const queue = useRef<Promise<void>>(Promise.resolve());
   const waiting = useRef(0);
+  const startedFull = useRef<string | undefined>(undefined);
   return useCallback(
-    (writes, done) => {
-      const asked = writes.length > 0 ? env.askSpace?.() : undefined;
+    (writes, done, atStart = false) => {
+      const asked = writes.length > 0 && startedFull.current === undefined ? env.askSpace?.() : undefined;
       if (!asked && waiting.current === 0) {
-        done(performWrites(writes, env.storage, env.logger));
+        done(performWrites(writes, env.storage, env.logger, undefined, startedFull.current));
         return;
       }
       waiting.current += 1;
@@ -53,7 +56,14 @@ function useWriter(env: WorkspaceEnv): Write {
       });
       queue.current = queue.current
         .then(() => space)
-        .then((room) => done(performWrites(writes, env.storage, env.logger, room)))
+        .then((room) => {
+          let failure = performWrites(writes, env.storage, env.logger, room, startedFull.current);
+          if (atStart && failure?.kind === 'diskFull') {
+            startedFull.current = failure.folder;
+            failure = { kind: 'startedFull', folder: failure.folder };
+          }
+          done(failure);
+        })
         .catch((error) => env.logger.error('A change could not be written', error))
         .finally(() => {
           waiting.current -= 1;
@@ -79,7 +89,7 @@ export function useWorkspace() {
       // Where an unreadable value was kept must not be hidden by a failed write-back.
       const message = [start.toast, failure ? failureMessage(failure) : undefined].filter(Boolean).join(' ');
       if (message) showToast(message);
-    });
+    }, true);
   }, [start, write, showToast]);
 
   const run: Run = useCallback(

@@ -38,6 +38,14 @@ describe('room on the data folder\'s disk', () => {
     expect(logger.error).toHaveBeenCalledWith(expect.stringContaining(FOLDER), ['cheque_desktop_records']);
   });
 
+  it('after a start on a full disk nothing is written, whatever the room now', () => {
+    const storage = memoryStorage({ cheque_desktop_records: '[{"id":"rec-1"}]' });
+    const failure = performWrites([records(5)], storage, spyLogger(), { folder: FOLDER, freeBytes: 1e9 }, FOLDER);
+    expect(failure).toEqual({ kind: 'startedFull', folder: FOLDER });
+    expect(storage.dump()).toEqual({ cheque_desktop_records: '[{"id":"rec-1"}]' });
+    expect(performWrites([], storage, spyLogger(), undefined, FOLDER)).toBeUndefined();
+  });
+
   it('with room, or without a word, the writes are made; a refused write is a storage failure', () => {
     const storage = memoryStorage();
     expect(performWrites([records(2)], storage, spyLogger(), { folder: FOLDER, freeBytes: 1e9 })).toBeUndefined();
@@ -59,6 +67,20 @@ describe('room on the data folder\'s disk', () => {
       failure: { kind: 'diskFull' as const, folder: FOLDER },
       printRecord: true,
       text: `The cheque was printed, but its record could not be stored: the disk that holds the data folder ${FOLDER} is full.`,
+    },
+    {
+      failure: { kind: 'startedFull' as const, folder: FOLDER },
+      printRecord: false,
+      text:
+        `Could not save: the disk that holds the data folder ${FOLDER} was full as Vantrel started, so the stored cheques ` +
+        'could not be read. Nothing is stored until Vantrel is started again with space free there.',
+    },
+    {
+      failure: { kind: 'startedFull' as const, folder: FOLDER },
+      printRecord: true,
+      text:
+        `The cheque was printed, but its record could not be stored: the disk that holds the data folder ${FOLDER} was full ` +
+        'as Vantrel started, so the stored cheques could not be read. Nothing is stored until Vantrel is started again with space free there.',
     },
   ])('the message for $failure.kind, print record $printRecord', ({ failure, printRecord, text }) => {
     expect(failureMessage(failure, printRecord)).toBe(text);

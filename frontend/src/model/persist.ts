@@ -70,8 +70,11 @@ export interface FolderSpace {
   freeBytes: number;
 }
 
-/** Why a change was not stored: local storage refused it, or the data folder's disk is full. */
-export type WriteFailure = { kind: 'storage' } | { kind: 'diskFull'; folder: string };
+/**
+ * Why a change was not stored: local storage refused it, the data folder's disk is full, or
+ * it was full as the page started (`startedFull`).
+ */
+export type WriteFailure = { kind: 'storage' } | { kind: 'diskFull' | 'startedFull'; folder: string };
 
 /**
  * Room kept free beyond the values themselves: the web view's database writes pages, not
@@ -116,7 +119,14 @@ export function performWrites(
   storage: KeyValueStorage,
   logger: Logger,
   space?: FolderSpace,
+  startedFull?: string,
 ): WriteFailure | undefined {
+  // The web view cannot open its database on a disk with no room, and then reads as if
+  // nothing were stored: a value written from what the page read would replace the stored one.
+  if (startedFull !== undefined && writes.length > 0) {
+    logger.error(`Not written: the stored values could not be read from ${startedFull} at the start`, writes.map((w) => w.key));
+    return { kind: 'startedFull', folder: startedFull };
+  }
   const full = roomVerdict(space, writes);
   if (full) {
     logger.error(
@@ -131,7 +141,8 @@ export function performWrites(
 /** What the user is told instead of the operation's own message. A print is never undone: only its record is missing. */
 export function failureMessage(failure: WriteFailure, printRecord = false): string {
   if (failure.kind === 'storage') return MESSAGES.saveFailed;
-  return printRecord ? MESSAGES.printRecordDiskFull(failure.folder) : MESSAGES.diskFull(failure.folder);
+  if (printRecord) return MESSAGES.printRecordNotStored(failure.kind, failure.folder);
+  return failure.kind === 'diskFull' ? MESSAGES.diskFull(failure.folder) : MESSAGES.startedOnFullDisk(failure.folder);
 }
 
 /** The result of every store operation. */
