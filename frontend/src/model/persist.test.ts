@@ -2,7 +2,7 @@ import { describe, expect, it } from 'vitest';
 import { MESSAGES } from './messages';
 import { failureMessage, folderSpaceOf, performWrites, ROOM_MARGIN_BYTES, roomNeeded, roomVerdict, type StorageWrite } from './persist';
 import { memoryStorage } from './storage';
-import { spyLogger } from './testing';
+import { spyLogger } from './testing/fixtures';
 
 const FOLDER = '/home/u/.local/share/lk.vantrel.desktop';
 const records = (characters: number): StorageWrite => ({ key: 'cheque_desktop_records', value: 'x'.repeat(characters) });
