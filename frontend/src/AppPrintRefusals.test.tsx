@@ -3,7 +3,7 @@
 // print dialog refuse it, and the editor says why beside the field while it is typed.
 import { fireEvent, screen, within } from '@testing-library/react';
 import { describe, expect, it } from 'vitest';
-import { fillForm, renderApp } from './app/testing';
+import { fillForm, renderApp } from './app/testing/page';
 
 const LONG_PAYEE =
   'The Board of Trustees of the Sri Lanka Ceylon Electricity Board Employees Provident Fund, Colombo 07, Account No 1234567890';
