@@ -114,17 +114,25 @@ CONF
 /usr/sbin/cupsd -f -c "$dir/etc/cupsd.conf" -s "$dir/etc/cups-files.conf" &
 pid=$!
 export CUPS_SERVER=$sock
-for _ in $(seq 1 100); do
-  lpstat -r >/dev/null 2>&1 && break
+# lpstat -r ends with 0 whether or not a scheduler answers: read what it says.
+answers() { [ "$(LC_ALL=C lpstat "$@" -r 2>/dev/null)" = "scheduler is running" ]; }
+# Wait for as long as cupsd lives: reading its configuration takes a while on a busy machine.
+for _ in $(seq 1 1200); do
+  answers && break
   kill -0 "$pid" 2>/dev/null || { echo "with-cupsd.sh: cupsd ended:" >&2; cat "$dir/log/error_log" >&2 || true; exit 1; }
   sleep 0.1
 done
-lpstat -r >/dev/null 2>&1 || { echo "with-cupsd.sh: cupsd did not answer" >&2; exit 1; }
+answers || { echo "with-cupsd.sh: cupsd did not answer" >&2; exit 1; }
 if [ -n "$listen_tcp" ]; then
-  lpstat -h "$listen_tcp" -r >/dev/null 2>&1 || { echo "with-cupsd.sh: cupsd does not answer on $listen_tcp" >&2; exit 1; }
+  answers -h "$listen_tcp" || { echo "with-cupsd.sh: cupsd does not answer on $listen_tcp" >&2; exit 1; }
   export VANTREL_CUPS_TCP=$listen_tcp
 fi
 
+# lpadmin warns that PPD drivers are deprecated: say its words only when it fails.
+add_queue() {
+  local said
+  said=$(lpadmin -p "$1" -E -v "$2" -P "$3" 2>&1) || { echo "with-cupsd.sh: cannot add queue $1: $said" >&2; exit 1; }
+}
 for q in "${queues[@]}"; do
   out="$dir/pdf/$q"
   mkdir -p "$out"
@@ -139,14 +147,14 @@ Grp root
 Log $dir/log
 LogType 1
 CONF
-  lpadmin -p "$q" -E -v "cups-pdf:/$tag-$q" -P /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd 2>/dev/null
+  add_queue "$q" "cups-pdf:/$tag-$q" /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd
 done
 for entry in "${ppd_queues[@]}"; do
   q=${entry%%=*}
   ppd=/usr/share/ppd/cupsfilters/Generic-PDF_Printer-PDF.ppd
   [ "$q" = "$entry" ] || ppd=${entry#*=}
   mkdir -p "$dir/pdf/$q"
-  lpadmin -p "$q" -E -v "file://$dir/pdf/$q/job.pdf" -P "$ppd" 2>/dev/null
+  add_queue "$q" "file://$dir/pdf/$q/job.pdf" "$ppd"
 done
 [ -z "$default" ] || lpadmin -d "$default"
 
