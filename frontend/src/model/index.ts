@@ -38,7 +38,6 @@
  *   todayDate(now?: Date): 'YYYY-MM-DD', the local date
  *   isDue(record, today), isPostDated(record, today), dueCount(records, today)
  *   isComplete(cheque): payee and amount present (enables save and print)
- *   printRefusal(cheque, calibration): why a complete cheque must not be printed (no words), or undefined
  *   rememberPayee(savedPayees, payee): the list after using a payee
  *   guessBackground(template), normaliseTemplate(stored), newCheque(bankId, today)
  *   MESSAGES: every toast and alert text
