@@ -121,12 +121,14 @@ FolderLock FolderLock::take(const std::filesystem::path& file) {
     // Who holds it, for a later start to name; written only once the lock is ours. The lock
     // alone keeps a second copy out: a record that cannot be written (a full disk) is only
     // told of, and a later start then finds no holder named.
+    // Written over the old record, then cut to its length: the room the old one had is used.
     const std::string pid = std::to_string(getpid()) + "\n";
-    if (ftruncate(lock.fd_, 0) != 0) {
-      lock.error_ = "cannot write " + file.string() + ": " + error_detail(errno);
-    } else if (const ssize_t n = pwrite(lock.fd_, pid.data(), pid.size(), 0); n != static_cast<ssize_t>(pid.size())) {
+    const ssize_t n = pwrite(lock.fd_, pid.data(), pid.size(), 0);
+    if (n != static_cast<ssize_t>(pid.size())) {
       lock.error_ = "cannot write " + file.string() + ": " + error_detail(n < 0 ? errno : ENOSPC);
       (void)!ftruncate(lock.fd_, 0);  // never a part of a number
+    } else if (ftruncate(lock.fd_, static_cast<off_t>(pid.size())) != 0) {
+      lock.error_ = "cannot write " + file.string() + ": " + error_detail(errno);
     }
     return lock;
   }
