@@ -26,9 +26,8 @@ export function writeOf(state: WorkspaceState, part: StoredPart): StorageWrite {
   return { key: KEY_OF[part], value };
 }
 
-// `commit` writes every changed value in this order as the operation is run,
-// before the page draws the change. The start's write-back leaves the payee
-// list out (see startWrites).
+// A change's values are written in this order, one change after another; the
+// start's write-back leaves the payee list out (see startWrites).
 const CHANGE_ORDER: readonly StoredPart[] = ['savedPayees', 'records', 'templates', 'activeTemplateId', 'calibration'];
 const START_ORDER: readonly StoredPart[] = ['records', 'templates', 'activeTemplateId', 'calibration'];
 
