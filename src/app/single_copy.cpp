@@ -9,7 +9,7 @@
 #include <glib.h>
 
 #include "folder_lock.h"
-#include "shell.h"
+#include "instance.h"
 #include "startup.h"
 #include "test_hooks.h"
 
