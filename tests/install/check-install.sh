@@ -89,7 +89,8 @@ held=$(for lib in $libs; do echo "$lib"; case $lib in /usr/*) echo "${lib#/usr}"
   xargs dpkg -S 2>/dev/null || true)
 owner_of() {  # the packages holding $1 under either of its names
   local alt; case $1 in /usr/*) alt=${1#/usr} ;; *) alt=/usr$1 ;; esac
-  awk -v a="$1" -v b="$alt" '{ i = index($0, ": "); path = substr($0, i + 2) }
+  # Debian 13 diverts the loader's old name ("diversion by libc6 from: PATH"): no package holds it.
+  awk -v a="$1" -v b="$alt" '/^diversion by / { next } { i = index($0, ": "); path = substr($0, i + 2) }
     path == a || path == b { n = split(substr($0, 1, i - 1), ps, ", "); for (k = 1; k <= n; k++) { sub(/:.*/, "", ps[k]); print ps[k] } }' <<<"$held"
 }
 used=()
