@@ -105,6 +105,10 @@ CONF
 /usr/sbin/cupsd -f -c "$dir/etc/cupsd.conf" -s "$dir/etc/cups-files.conf" &
 pid=$!
 export CUPS_SERVER=$sock
+# The client's own system folder too: the machine's /etc/cups/lpoptions (a default destination
+# of its own) is never read, and one that `lpoptions` run as root writes stays here.
+mkdir -p "$dir/client"
+export CUPS_SERVERROOT=$dir/client
 for _ in $(seq 1 100); do
   lpstat -r >/dev/null 2>&1 && break
   kill -0 "$pid" 2>/dev/null || { echo "with-cupsd.sh: cupsd ended:" >&2; cat "$dir/log/error_log" >&2 || true; exit 1; }
