@@ -116,6 +116,8 @@ FolderClaim claim_data_folder(const std::string& app_id, const std::string& prod
     if (state == State::held) {
       slow_start_for_test();
       FolderClaim claim{true, {}, false};
+      // A record that could not be written is a warning for the log: the lock is ours.
+      claim.record_warning = lock->error();
       claim.name_taken = own_bus_name(app_id, data_dir, [] { renew_lock(true); }) == BusName::taken;
       keep(std::move(lock));
       return claim;

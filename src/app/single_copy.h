@@ -10,6 +10,7 @@ struct FolderClaim {
   bool run = false;     // false: the running copy was asked for its window, or told of; end with 0
   std::string warning;  // run: what the log should say about how the folder is kept
   bool name_taken = false;  // run: a copy over another data folder owns the name on the bus
+  std::string record_warning;  // run: why the lock's record of this process could not be written
 };
 
 // Takes the data folder for this copy until the process ends, or hands over to the copy that

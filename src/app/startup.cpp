@@ -108,6 +108,9 @@ void run_application() {
   }
   for (const auto& warning : context.warnings) g_warning("%s", warning.c_str());
   if (!claim.warning.empty()) g_warning("%s", claim.warning.c_str());
+  if (!claim.record_warning.empty()) {
+    g_warning("%s: the folder is locked, but a later start cannot name this process", claim.record_warning.c_str());
+  }
   if (claim.name_taken) {
     g_message("%s is owned by another process on the session bus; a second start cannot bring this window forward",
               config.identifier.c_str());
@@ -120,7 +123,9 @@ void run_application() {
   setup.assets = context.assets.get();
   // Never destroyed: a command may still wait for its child when the last window closes, and the
   // process ends without waiting for it.
-  static auto* bodies = new printing::SystemCommandBodies;
+  printing::PrintingSetup machine = printing::system_printing_setup();
+  machine.data_folder = data_dir;
+  static auto* bodies = new printing::SystemCommandBodies(std::move(machine));
   static auto* commands = new CommandQueue(*bodies, post_to_event_loop);
   setup.handler = commands->handler();
   setup.data_dir = data_dir;

@@ -105,10 +105,15 @@ FolderLock FolderLock::take(const std::filesystem::path& file) {
       continue;
     }
     lock.state_ = State::held;
-    // Who holds it, for a later start to name; written only once the lock is ours.
+    // Who holds it, for a later start to name; written only once the lock is ours. The lock
+    // alone keeps a second copy out: a record that cannot be written (a full disk) is only
+    // told of, and a later start then finds no holder named.
     const std::string pid = std::to_string(getpid()) + "\n";
-    if (ftruncate(lock.fd_, 0) != 0 || pwrite(lock.fd_, pid.data(), pid.size(), 0) != static_cast<ssize_t>(pid.size())) {
-      return fail("cannot write", errno);
+    if (ftruncate(lock.fd_, 0) != 0) {
+      lock.error_ = "cannot write " + file.string() + ": " + error_detail(errno);
+    } else if (const ssize_t n = pwrite(lock.fd_, pid.data(), pid.size(), 0); n != static_cast<ssize_t>(pid.size())) {
+      lock.error_ = "cannot write " + file.string() + ": " + error_detail(n < 0 ? errno : ENOSPC);
+      (void)!ftruncate(lock.fd_, 0);  // never a part of a number
     }
     return lock;
   }

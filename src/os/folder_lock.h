@@ -29,7 +29,8 @@ class FolderLock {
   // 0 when it cannot be told (the holder has not written it yet, or the file names a copy
   // that has gone).
   pid_t holder() const { return holder_; }
-  // failed: what could not be done, with the system's error text.
+  // failed: what could not be done, with the system's error text. held: empty, or why the
+  // holder's record could not be written (the lock is held all the same).
   const std::string& error() const { return error_; }
 
   // What renew() found.

@@ -128,6 +128,14 @@ BodyResult SystemCommandBodies::open_pdf_preview(std::vector<std::uint8_t> bytes
   return preview_in(folder.path, bytes);
 }
 
+FolderSpace SystemCommandBodies::data_folder_space() {
+  const std::string folder = setup_.data_folder.string();
+  if (folder.empty()) return {false, folder, 0, "the data folder is not known here"};
+  const auto room = setup_.free_bytes(setup_.data_folder);
+  if (!room) return {false, folder, 0, "Failed to read the free space of " + folder + ": " + os::error_detail(room.error())};
+  return {true, repair_utf8(folder), room.value(), {}};
+}
+
 BodyResult SystemCommandBodies::preview_in(const std::string& folder, std::span<const std::uint8_t> bytes) {
   BodyResult pdf = write_temp_pdf(folder, kPreviewPrefix, bytes, kPreviewTexts, setup_.io);
   if (!pdf.ok) return pdf;

@@ -610,6 +610,37 @@ TEST_F(Machine, PrinterListFromTheListersOutput) {
   for (const auto& run : runs("lister")) EXPECT_EQ(run, Args{"-e"});
 }
 
+// --- the data folder's room --------------------------------------------------------------------
+
+TEST(DataFolderSpace, TellsTheRoomOfTheDataFoldersDisk) {
+  testing::ScratchDir dir;
+  struct Case {
+    const char* label;
+    fs::path folder;
+    bool ok;
+    const char* says;  // the start of the error
+  } cases[] = {
+      {"an existing folder", dir.path(), true, ""},
+      {"a folder that is not there", dir.path() / "gone", false, "Failed to read the free space of "},
+      {"no folder given", {}, false, "the data folder is not known here"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    PrintingSetup s = system_printing_setup();
+    s.data_folder = c.folder;
+    const FolderSpace space = SystemCommandBodies(s).data_folder_space();
+    EXPECT_EQ(space.ok, c.ok) << space.error;
+    EXPECT_EQ(space.error.rfind(c.says, 0), 0u) << space.error;
+    if (c.ok) {
+      EXPECT_EQ(space.folder, c.folder.string());
+      EXPECT_EQ(space.free_bytes, os::free_bytes(c.folder).value());
+    } else if (!c.folder.empty()) {
+      EXPECT_NE(space.error.find(c.folder.string() + ": No such file or directory (os error 2)"), std::string::npos)
+          << space.error;
+    }
+  }
+}
+
 // --- through the dispatcher -------------------------------------------------------------------
 
 TEST_F(Machine, DispatcherIgnoresWhatTheBodiesDoNotRead) {

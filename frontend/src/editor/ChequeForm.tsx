@@ -14,7 +14,8 @@
  * - `onDeleteSavedPayee(name)`: optional; each suggestion gets a delete cross when given.
  * - `onSaveCheque()`: optional; the save button appears when given.
  * - `onResetForm()`: optional; the "Clear" button appears when given.
- * - `printRefusal`: optional; why the cheque cannot be printed, shown under the words.
+ * - `refusals`: optional; why the payee, the words or the figures keep the cheque from printing,
+ *   each shown under its own box.
  */
 import { useEffect, useRef, useState, type ReactNode } from 'react';
 import {
@@ -37,8 +38,26 @@ export interface ChequeFormProps {
   onDeleteSavedPayee?: (name: string) => void;
   onSaveCheque?: () => void;
   onResetForm?: () => void;
-  printRefusal?: string;
+  refusals?: FieldRefusals;
 }
+
+/** Why a field keeps the cheque from printing, by field. */
+export type FieldRefusals = Partial<Record<'payee' | 'amountInWords' | 'amount', string>>;
+
+// The ids tie each box to its note for assistive technology too.
+const REFUSAL_ID = { payee: 'payee-refusal', amountInWords: 'print-refusal', amount: 'amount-refusal' } as const;
+
+function RefusalNote({ field, refusals }: { field: keyof FieldRefusals; refusals: FieldRefusals }) {
+  const text = refusals[field];
+  if (!text) return null;
+  return (
+    <p id={REFUSAL_ID[field]} className="text-xs font-bold text-amber-300">
+      {text}
+    </p>
+  );
+}
+
+const describedBy = (field: keyof FieldRefusals, refusals: FieldRefusals) => (refusals[field] ? REFUSAL_ID[field] : undefined);
 
 const CROSSINGS: { type: ChequeType; label: string; icon: ReactNode }[] = [
   { type: 'account_payee', label: 'A/C Payee', icon: <ShieldCheck size={16} className="text-blue-400" /> },
@@ -74,7 +93,7 @@ export function ChequeForm({
   onDeleteSavedPayee,
   onSaveCheque,
   onResetForm,
-  printRefusal,
+  refusals = {},
 }: ChequeFormProps) {
   const [amountBox, setAmountBox] = useState(() => amountText(data.amount));
   const [suggestionsOpen, setSuggestionsOpen] = useState(false);
@@ -215,6 +234,7 @@ export function ChequeForm({
             autoComplete="off"
             placeholder="Enter Payee Name..."
             value={data.payee}
+            aria-describedby={describedBy('payee', refusals)}
             onFocus={() => setSuggestionsOpen(true)}
             onChange={(e) => {
               onChange({ ...data, payee: e.target.value });
@@ -233,6 +253,7 @@ export function ChequeForm({
             </button>
           )}
         </div>
+        <RefusalNote field="payee" refusals={refusals} />
         {suggestions.length > 0 && (
           <div
             role="listbox"
@@ -283,10 +304,12 @@ export function ChequeForm({
             inputMode="decimal"
             autoComplete="off"
             placeholder="0.00"
+            aria-describedby={describedBy('amount', refusals)}
             {...amountEntry}
             className={fieldClass + ringClass + ' pl-11 font-mono text-[16px] font-black'}
           />
         </div>
+        <RefusalNote field="amount" refusals={refusals} />
       </div>
 
       <div className="flex flex-col gap-2">
@@ -308,18 +331,14 @@ export function ChequeForm({
           rows={2}
           placeholder="Words will generate automatically as you type..."
           value={data.amountInWords}
-          aria-describedby={printRefusal ? 'print-refusal' : undefined}
+          aria-describedby={describedBy('amountInWords', refusals)}
           onChange={(e) => {
             setIsManualWords(true);
             onChange({ ...data, amountInWords: e.target.value });
           }}
           className={fieldClass + ringClass + ' resize-none'}
         />
-        {printRefusal && (
-          <p id="print-refusal" className="text-xs font-bold text-amber-300">
-            {printRefusal}
-          </p>
-        )}
+        <RefusalNote field="amountInWords" refusals={refusals} />
       </div>
 
       <div className="flex gap-2">
