@@ -1,6 +1,7 @@
 #pragma once
 // One running copy per data folder: two would each write back the register they read at their
 // start, and the later write would drop the other's cheques.
+#include <chrono>
 #include <filesystem>
 #include <string>
 
@@ -15,11 +16,11 @@ struct FolderClaim {
 
 // Takes the data folder for this copy until the process ends, or hands over to the copy that
 // has it: waits a short while for a copy that is still starting (its name not yet on the
-// session bus) or closing (its window gone, its process not yet), then writes one line on
-// standard error and ends the launcher's start-up notification. Throws Fatal when the folder
-// cannot be taken.
+// session bus), and up to `closing_bound` for one that has said it is closing (its window
+// gone, its process not yet), then writes one line on standard error and ends the launcher's
+// start-up notification. Throws Fatal when the folder cannot be taken.
 FolderClaim claim_data_folder(const std::string& app_id, const std::string& product,
-                              const std::filesystem::path& data_dir);
+                              const std::filesystem::path& data_dir, std::chrono::milliseconds closing_bound);
 
 // The window has gone: a later start waits for this process to end (and the folder with it)
 // rather than telling of a running copy.

@@ -116,18 +116,23 @@ TEST(FolderLock, TheHolderIsNamedOnlyWhenSeenHoldingTheFile) {
   struct Case {
     std::string record;
     pid_t named;
+    bool closing = false;
   } cases[] = {
       {std::to_string(holder) + "\n", holder},
+      {std::to_string(holder) + " closing\n", holder, true},
       {std::to_string(bystander) + "\n", 0},
+      {std::to_string(bystander) + " closing\n", 0},  // a killed copy's record names nobody closing
       {std::to_string(getpid()) + "\n", 0},  // this process has the file open, but not locked
       {"", 0},
       {"12x\n", 0},
+      {std::to_string(holder) + " closing now\n", 0},
   };
   for (const auto& k : cases) {
     std::ofstream(file, std::ios::trunc) << k.record;
     FolderLock busy = FolderLock::take(file);
     EXPECT_EQ(busy.state(), State::busy) << k.record;
     EXPECT_EQ(busy.holder(), k.named) << k.record;
+    EXPECT_EQ(busy.holder_closing(), k.closing) << k.record;
   }
   kill(holder, SIGKILL);
   kill(bystander, SIGKILL);
@@ -136,16 +141,20 @@ TEST(FolderLock, TheHolderIsNamedOnlyWhenSeenHoldingTheFile) {
 }
 
 // A closing holder empties its record and keeps the lock until it lets go or ends.
-TEST(FolderLock, AClosingOrLetGoHolderLeavesAnEmptyRecord) {
+TEST(FolderLock, AClosingHolderSaysSoAndALetGoOneLeavesAnEmptyRecord) {
   testing::ScratchDir dir;
   const fs::path file = dir.path() / "instance.lock";
   FolderLock lock = FolderLock::take(file);
   ASSERT_EQ(lock.state(), State::held) << lock.error();
-  lock.clear_record();
-  EXPECT_EQ(text_of(file), "");
+  FolderLock running = FolderLock::take(file);
+  EXPECT_EQ(running.state(), State::busy);
+  EXPECT_FALSE(running.holder_closing());
+  lock.mark_closing();
+  EXPECT_EQ(text_of(file), std::to_string(getpid()) + " closing\n");
   FolderLock closing = FolderLock::take(file);
   EXPECT_EQ(closing.state(), State::busy);
-  EXPECT_EQ(closing.holder(), 0);
+  EXPECT_EQ(closing.holder(), getpid());
+  EXPECT_TRUE(closing.holder_closing());
   lock.release();
   EXPECT_EQ(text_of(file), "");
   EXPECT_EQ(FolderLock::take(file).state(), State::held);

@@ -96,6 +96,8 @@ try {
       });
     }],
     ['a start on a full disk: the copy starts, warns in its log, and stores nothing over what it could not read', async () => {
+      // A lock file that is gone (a tidy-up) takes a block of the disk anew.
+      fs.rmSync(path.join(folder, 'instance.lock'));
       fillDisk();
       await withApp(opts, user, 'full', async (app) => {
         const s = app.session;
