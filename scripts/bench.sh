@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every benchmark against its baseline; prints each table with its ratio
-# and writes them, with the machine they ran on, to bench/results.md. Not part of scripts/test.sh.
+# and writes them, with the machine they ran on, to bench/results.md. scripts/test.sh only runs each
+# once at a small size (bench/smoke.sh), to see that it still runs.
 #   scripts/bench.sh            every benchmark: startup pdf register webview storage print
 #   scripts/bench.sh NAME...    only those, printed but not written to bench/results.md
 set -euo pipefail

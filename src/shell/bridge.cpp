@@ -108,6 +108,11 @@ void on_settled(WebKitUserContentManager*, gpointer, gpointer data) {
 
 }  // namespace
 
+bool OpenCalls::print_open() const {
+  return std::any_of(unanswered.begin(), unanswered.end(), is_print_command) ||
+         std::any_of(answered.begin(), answered.end(), is_print_command);
+}
+
 void install_bridge(WebKitUserContentManager* manager, WebKitWebView* view, CommandHandler handler, OpenCalls& calls) {
   WebKitUserScript* script = webkit_user_script_new(
       kBridgeScript, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,

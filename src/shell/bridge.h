@@ -20,6 +20,8 @@ struct OpenCalls {
   std::function<void()> on_settled;  // runs on the loop's thread each time the count drops to 0
   // Runs on the loop's thread as each call is answered, after the page has been handed the answer.
   std::function<void(const std::string& name, bool ok, const nlohmann::json& value)> on_answer;
+  // A print is among them, answered or not (page_rules.h).
+  bool print_open() const;
 };
 
 // Injects the page script and delivers command messages to `handler`, but only while `view`
