@@ -122,6 +122,16 @@ describe('toast', () => {
   });
 });
 
+describe('header', () => {
+  it('keeps the focus mark of every control reached by Tab, the template chooser included', () => {
+    renderApp();
+    const header = screen.getByRole('banner');
+    const controls = [...header.querySelectorAll('button, select')];
+    expect(controls.map((c) => c.tagName)).toContain('SELECT');
+    expect(controls.filter((c) => [...c.classList].some((k) => k === 'outline-none' || k.endsWith(':outline-none')))).toEqual([]);
+  });
+});
+
 describe('templates', () => {
   it('deleting from the settings asks above the settings, then activates the first template and writes both keys', () => {
     renderApp();

@@ -318,6 +318,14 @@ describe('date, crossing and actions', () => {
     expect(screen.getByRole('button', { name: 'A/C Payee' })).toHaveAttribute('aria-pressed', 'false');
   });
 
+  test('every entry box draws the same focus mark, the cheque number box included', () => {
+    setup();
+    const focusMark = (e: Element) => [...e.classList].filter((c) => c.startsWith('focus:')).sort().join(' ');
+    const boxes = ['cheque-date', 'cheque-number', 'payee', 'amount', 'amount-words'].map((id) => document.getElementById(id)!);
+    expect(boxes.map(focusMark)).toEqual(Array(boxes.length).fill(focusMark(boxes[0])));
+    expect(focusMark(boxes[0])).toMatch(/focus:ring/);
+  });
+
   test('the cheque number is taken as typed', async () => {
     const { user, owner } = setup();
     await user.type(screen.getByPlaceholderText('e.g. 001234'), '00 12-a');

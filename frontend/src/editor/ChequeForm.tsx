@@ -202,7 +202,7 @@ export function ChequeForm({
           placeholder="e.g. 001234"
           value={data.chequeNumber ?? ''}
           onChange={(e) => onChange({ ...data, chequeNumber: e.target.value })}
-          className={fieldClass + ' font-mono'}
+          className={fieldClass + ringClass + ' font-mono'}
         />
       </div>
 

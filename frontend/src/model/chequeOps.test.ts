@@ -138,23 +138,25 @@ describe('a record whose leaf went out is never overwritten by another cheque', 
     ['crossing', { chequeType: 'not_crossed' }],
   ];
 
-  it.each<[string, ChequeRecord | undefined, Partial<ChequeData>, 'save' | 'print', ReturnType<typeof recordWrite>]>([
+  type Row = readonly [string, ChequeRecord | undefined, Partial<ChequeData>, 'save' | 'print', ReturnType<typeof recordWrite>];
+  const rows: Row[] = [
     ['unbound, save', undefined, {}, 'save', 'new'],
     ['unbound, print', undefined, {}, 'print', 'new'],
     ['a saved record changed, save', leaf('saved'), { payee: 'Beta Holdings' }, 'save', 'inPlace'],
     ['a saved record changed, print', leaf('saved'), { amount: 2000 }, 'print', 'inPlace'],
     ...(['printed', 'cleared', 'cancelled'] as const).flatMap((status) => [
-      [`${status}, unchanged, print (a reprint)`, leaf(status), {}, 'print', 'inPlace'] as const,
-      [`${status}, unchanged, save`, leaf(status), {}, 'save', 'keepStatus'] as const,
-      [`${status}, other words only, save`, leaf(status), { amountInWords: 'By hand' }, 'save', 'keepStatus'] as const,
-      ...changes.flatMap(([field, change]) => [
-        [`${status}, another ${field}, save`, leaf(status), change, 'save', 'new'] as const,
-        [`${status}, another ${field}, print`, leaf(status), change, 'print', 'new'] as const,
+      [`${status}, unchanged, print (a reprint)`, leaf(status), {}, 'print', 'inPlace'],
+      [`${status}, unchanged, save`, leaf(status), {}, 'save', 'keepStatus'],
+      [`${status}, other words only, save`, leaf(status), { amountInWords: 'By hand' }, 'save', 'keepStatus'],
+      ...changes.flatMap(([field, change]): Row[] => [
+        [`${status}, another ${field}, save`, leaf(status), change, 'save', 'new'],
+        [`${status}, another ${field}, print`, leaf(status), change, 'print', 'new'],
       ]),
-    ]),
+    ] satisfies Row[]),
     ['a stored status of no known kind, changed', leaf('void' as RecordStatus), { payee: 'Beta Holdings' }, 'save', 'new'],
     ['printed without a cheque number, the box emptied', record({ status: 'printed' }), { chequeNumber: '' }, 'save', 'keepStatus'],
-  ])('%s: %s', (_case, bound, change, action, expected) => {
+  ];
+  it.each(rows)('%s', (_case, bound, change, action, expected) => {
     const form = { ...(bound ? formOf(bound) : freshState().chequeData), ...change };
     if (bound?.chequeNumber === undefined) delete form.chequeNumber;
     if (change.chequeNumber !== undefined) form.chequeNumber = change.chequeNumber;
