@@ -1,7 +1,7 @@
 #include "engine_args.h"
 
 #include <algorithm>
-#include <array>
+#include <iterator>
 #include <cctype>
 #include <charconv>
 #include <string_view>
@@ -27,17 +27,50 @@ std::vector<std::string_view> split(std::string_view text, char separator) {
   }
 }
 
-// The names under which a job's page size, scaling and orientation can be set: the IPP
-// attributes the engine sets and their PPD and older CUPS forms.
-constexpr std::array<std::string_view, 11> kPageGeometryOptions = {
-    "media",   "media-col", "PageSize", "PageRegion",    "print-scaling",         "fit-to-page",
-    "fitplot", "scaling",   "natural-scaling", "orientation-requested", "landscape"};
-
-// The names under which a job can put the page on a sheet more than once, with others, mirrored,
-// not at all, or behind a banner sheet (which would be printed on the leaf waiting in the tray).
-constexpr std::array<std::string_view, 10> kPageCountOptions = {
-    "copies",      "number-up",   "number-up-layout", "page-border", "mirror",
-    "page-set",    "page-ranges", "job-sheets",       "job-sheets-col", "multiple-document-handling"};
+// Every option through which a destination, or a queue's default for it, reaches the page: read by
+// the filters that turn a PDF job into what the printer prints (cups-filters' pdftopdf, then
+// pdftops, bannertopdf) or by the server itself. Options whose value says how the page is printed
+// are sent with the value that prints it as composed, since the server fills in a queue's
+// `*-default` for whatever a job leaves out; the others only ever act with one of those and are
+// dropped from the destination's. Trays, media type, quality, colour, sides and a held job stay.
+enum class Neutral { paper, sent, dropped };
+struct PageOption {
+  std::string_view name;
+  Neutral neutral;
+  std::string_view value;  // when sent
+};
+constexpr PageOption kPageOptions[] = {
+    {"media", Neutral::paper, ""},                // the size of the paper asked for
+    {"media-col", Neutral::dropped, ""},          // a size inside the collection
+    {"PageSize", Neutral::dropped, ""},           // the driver's name for the size
+    {"PageRegion", Neutral::dropped, ""},         // the same, without choosing a tray
+    {"media-size", Neutral::dropped, ""},         // pdftopdf's size when the queue has no driver
+    {"page-size", Neutral::dropped, ""},          // the same
+    {"MediaSize", Neutral::dropped, ""},          // the same
+    {"print-scaling", Neutral::sent, "none"},     // fit, fill or auto would scale the leaf off its place
+    {"fit-to-page", Neutral::sent, "false"},      // the older form of print-scaling=fit
+    {"fitplot", Neutral::dropped, ""},            // the same, older still
+    {"fill", Neutral::dropped, ""},               // print-scaling=fill in pdftopdf's own form
+    {"crop-to-fit", Neutral::dropped, ""},        // the same for crop
+    {"scaling", Neutral::dropped, ""},            // a percentage: scaled
+    {"natural-scaling", Neutral::dropped, ""},    // the same, of the natural size
+    {"orientation-requested", Neutral::sent, "3"},  // portrait: turned otherwise
+    {"landscape", Neutral::sent, "false"},        // pdftopdf turns the page when set, whatever the above
+    {"position", Neutral::sent, "center"},        // where a page smaller than the paper lies
+    {"copies", Neutral::sent, "1"},               // the cheque once
+    {"number-up", Neutral::sent, "1"},            // alone on its sheet, not shrunk beside others
+    {"number-up-layout", Neutral::dropped, ""},   // acts with number-up only
+    {"page-border", Neutral::sent, "none"},       // a frame drawn around the page, even alone
+    {"mirror", Neutral::sent, "false"},           // mirrored
+    {"page-set", Neutral::sent, "all"},           // even pages only would print nothing
+    {"page-ranges", Neutral::sent, "1-2147483647"},  // another page range would print nothing
+    {"booklet", Neutral::sent, "off"},            // two pages shrunk on a turned sheet, and a blank one
+    {"booklet-signature", Neutral::dropped, ""},  // acts with booklet only
+    {"page-label", Neutral::sent, ""},            // a boxed label across the top and bottom edges
+    {"job-sheets", Neutral::sent, "none,none"},   // a banner sheet: printed on the leaf in the tray
+    {"job-sheets-col", Neutral::dropped, ""},     // the same as a collection
+    {"multiple-document-handling", Neutral::dropped, ""},  // acts with copies only
+};
 
 // "number-up", "NumberUp" and "number_up" name one option: case, '-' and '_' aside.
 std::string option_key(std::string_view name) {
@@ -48,10 +81,10 @@ std::string option_key(std::string_view name) {
   return key;
 }
 
-template <std::size_t N>
-bool named_in(const std::array<std::string_view, N>& names, std::string_view name) {
+bool is_page_option(std::string_view name) {
   const std::string key = option_key(name);
-  return std::any_of(names.begin(), names.end(), [&](std::string_view n) { return option_key(n) == key; });
+  return std::any_of(std::begin(kPageOptions), std::end(kPageOptions),
+                     [&](const PageOption& o) { return option_key(o.name) == key; });
 }
 
 }  // namespace
@@ -87,13 +120,12 @@ JobOptions cups_job_options(const Paper& paper) {
   const std::string media = paper.a4 ? "iso_a4_210x297mm"
                                      : "Custom." + std::to_string(paper.width_mm) + "x" +
                                            std::to_string(paper.height_mm) + "mm";
-  // The composed page places the leaf in absolute millimetres: any fit-to-page would move it.
-  // A queue applies its own defaults to whatever a job leaves out, so the values that print the
-  // page once, alone on its sheet and as drawn, are always sent.
-  return {{"media", media},       {"print-scaling", "none"}, {"fit-to-page", "false"},
-          {"orientation-requested", "3"}, {"copies", "1"},  {"number-up", "1"},
-          {"mirror", "false"},    {"page-set", "all"},      {"page-ranges", "1-2147483647"},
-          {"job-sheets", "none,none"}};
+  JobOptions options;
+  for (const auto& o : kPageOptions) {
+    if (o.neutral == Neutral::paper) options.emplace_back(o.name, media);
+    if (o.neutral == Neutral::sent) options.emplace_back(o.name, o.value);
+  }
+  return options;
 }
 
 std::variant<EngineRequest, UsageError> parse_engine_args(const std::vector<std::string>& args) {
@@ -144,10 +176,7 @@ std::variant<EngineRequest, UsageError> parse_engine_args(const std::vector<std:
 JobOptions job_options(const Paper& paper, const JobOptions& destination_options) {
   JobOptions options = cups_job_options(paper);
   for (const auto& option : destination_options) {
-    const bool ours = named_in(kPageGeometryOptions, option.first) || named_in(kPageCountOptions, option.first);
-    const bool set = std::any_of(options.begin(), options.end(),
-                                 [&](const auto& o) { return option_key(o.first) == option_key(option.first); });
-    if (!ours && !set) options.push_back(option);
+    if (!is_page_option(option.first)) options.push_back(option);
   }
   return options;
 }

@@ -80,15 +80,15 @@ Destination split_destination(const std::string& name);
 
 using JobOptions = std::vector<std::pair<std::string, std::string>>;
 
-// The job options that make CUPS print the page once at 100 % on paper of that size, portrait:
-// one copy, one page per sheet, not mirrored, every page, no banner sheets.
+// The job options that make CUPS print the page once at 100 % on paper of that size, portrait and
+// as drawn: one copy, alone on its sheet, not mirrored, framed, labelled or made a booklet, every
+// page, no banner sheets.
 JobOptions cups_job_options(const Paper& paper);
 
 // What a job carries: the engine's options above, then the destination's own (an instance's and
 // the user's lpoptions settings, such as a tray, a media type, a held job, colour or quality, as
-// `lp -d` passes them). A destination option that would choose another size, scaling or
-// orientation, or print the page other than once and alone on its sheet, is left out under any
-// spelling of its name, so the leaf comes out once, where it was composed.
+// `lp -d` passes them). A destination option that would print the page other than as composed is
+// left out under any spelling of its name, so the leaf comes out once, where it was composed.
 JobOptions job_options(const Paper& paper, const JobOptions& destination_options);
 
 }  // namespace vantrel::engine

@@ -41,11 +41,16 @@ TEST(CupsJobOptions, PrintPortraitAtFullSizeOnTheNamedMedia) {
                                                 {"print-scaling", "none"},
                                                 {"fit-to-page", "false"},
                                                 {"orientation-requested", "3"},
+                                                {"landscape", "false"},
+                                                {"position", "center"},
                                                 {"copies", "1"},
                                                 {"number-up", "1"},
+                                                {"page-border", "none"},
                                                 {"mirror", "false"},
                                                 {"page-set", "all"},
                                                 {"page-ranges", "1-2147483647"},
+                                                {"booklet", "off"},
+                                                {"page-label", ""},
                                                 {"job-sheets", "none,none"}}));
   EXPECT_EQ(cups_job_options(Paper{180, 90, false})[0], (std::pair<std::string, std::string>{"media", "Custom.180x90mm"}));
 }
@@ -72,6 +77,10 @@ TEST(JobOptions, TheDestinationsOwnFollowButNeverMoveTheLeaf) {
         {"number-up-layout", "btlr"}, {"page-border", "double"}, {"mirror", "true"}, {"Mirror", "yes"},
         {"page-set", "even"}, {"page-ranges", "2-3"}, {"job-sheets", "standard,none"},
         {"job-sheets-col", "{job-sheets=standard}"}, {"multiple-document-handling", "separate-documents-uncollated-copies"}},
+       {}},
+      {"booklets, labels and placement are dropped",
+       {{"booklet", "on"}, {"Booklet_Signature", "4"}, {"page-label", "VOID-COPY"}, {"position", "top-left"},
+        {"fill", "true"}, {"crop-to-fit", "true"}, {"media-size", "na_letter_8.5x11in"}, {"landscape", "false"}},
        {}},
       {"what is kept keeps its order among what is dropped",
        {{"sides", "one-sided"}, {"fit-to-page", "true"}, {"print-color-mode", "monochrome"}, {"copies", "2"},

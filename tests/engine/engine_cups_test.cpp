@@ -134,8 +134,9 @@ TEST_F(EngineCups, CarriesTheDestinationsOptionsButKeepsThePageAsComposed) {
 }
 
 // A queue applies its own defaults to whatever a job leaves out, and an instance or the user's
-// lpoptions may ask for copies, pages per sheet, a mirror, a page choice or banners: a cheque still
-// comes out once, alone and as drawn on its sheet, and the job says so.
+// lpoptions may ask for copies, pages per sheet, a mirror, a page choice, banners, a booklet, a
+// label, a frame or another place: a cheque still comes out once, alone and as drawn on its sheet,
+// with nothing added, and the job says so.
 TEST_F(EngineCups, PrintsTheChequeOnceWhateverTheQueueOrTheInstanceAsks) {
   const std::string q = kDriven;
   struct Case {
@@ -149,12 +150,20 @@ TEST_F(EngineCups, PrintsTheChequeOnceWhateverTheQueueOrTheInstanceAsks) {
       {"a banner before each job", {"job-sheets-default=standard,standard"}, ""},
       {"mirrored by default", {"mirror-default=true"}, ""},
       {"even pages by default", {"page-set-default=even"}, ""},
+      {"a booklet by default", {"booklet-default=on"}, ""},
+      {"a label by default", {"page-label-default=VOID-COPY"}, ""},
+      {"framed by default", {"page-border-default=double"}, ""},
+      {"turned by default", {"landscape-default=true"}, ""},
+      {"placed top left by default", {"position-default=top-left"}, ""},
       {"two per sheet in the instance", {}, "Dest " + q + "/saved number-up=2 number-up-layout=btlr page-border=double\n"},
       {"mirrored in the instance", {}, "Dest " + q + "/saved mirror=true\n"},
       {"even pages in the instance", {}, "Dest " + q + "/saved page-set=even\n"},
       {"the second page in the instance", {}, "Dest " + q + "/saved page-ranges=2\n"},
       {"three copies in the instance", {}, "Dest " + q + "/saved copies=3 Collate=True\n"},
       {"a banner in the instance", {}, "Dest " + q + "/saved job-sheets=standard\n"},
+      {"a booklet in the instance", {}, "Dest " + q + "/saved booklet=on booklet-signature=4\n"},
+      {"a label in the instance", {}, "Dest " + q + "/saved page-label=VOID-COPY\n"},
+      {"placed bottom right in the instance", {}, "Dest " + q + "/saved position=bottom-right\n"},
   };
   for (const auto& c : table) {
     SCOPED_TRACE(c.label);
