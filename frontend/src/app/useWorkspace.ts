@@ -21,6 +21,8 @@ export function useWorkspace() {
   const [start] = useState(() => loadWorkspace(env.storage, env));
   const [state, setState] = useState(start.state);
   const [toastMessage, showToast] = useToast();
+  // Stored data that could not be read: a warning that stays until dismissed.
+  const [notice, setNotice] = useState<string | null>(null);
   // Operations read the latest state, not the one of the last drawing, so
   // several calls in one user action (Save: template, then calibration)
   // build on each other.
@@ -28,9 +30,10 @@ export function useWorkspace() {
 
   useEffect(() => {
     const ok = commitWrites(start.writesAfterFirstDrawing, env.storage, env.logger);
+    const failed = ok ? undefined : MESSAGES.saveFailed;
     // Where an unreadable value was kept must not be hidden by a failed write-back.
-    const message = [start.toast, ok ? undefined : MESSAGES.saveFailed].filter(Boolean).join(' ');
-    if (message) showToast(message);
+    if (start.toast) setNotice([start.toast, failed].filter(Boolean).join(' '));
+    else if (failed) showToast(failed);
   }, [env, start, showToast]);
 
   const run: Run = useCallback(
@@ -43,5 +46,7 @@ export function useWorkspace() {
     [env, showToast],
   );
 
-  return { state, run, toastMessage, clock: env as Clock };
+  const dismissNotice = useCallback(() => setNotice(null), []);
+
+  return { state, run, toastMessage, notice, dismissNotice, clock: env as Clock };
 }
