@@ -12,8 +12,8 @@ import {
   renderApp,
   settingsDialog,
   storedTemplates,
-} from './app/testing';
-import { installFakeHost } from './print/testing';
+} from './app/testing/page';
+import { installFakeHost } from './print/testing/fakeHost';
 
 // 10:00 on 15 June 2026 in Colombo.
 const NOW = new Date('2026-06-15T04:30:00.000Z');

@@ -5,7 +5,7 @@
 import { fireEvent, screen } from '@testing-library/react';
 import { describe, expect, it, vi } from 'vitest';
 import type { ChequeData, ChequeRecord, ChequeTemplate } from './model';
-import { fillForm, renderApp, storedJson, storedTemplates } from './app/testing';
+import { fillForm, renderApp, storedJson, storedTemplates } from './app/testing/page';
 
 vi.mock('./settings/TemplateSettingsDialog', () => ({
   TemplateSettingsDialog: (props: { isOpen: boolean; activeTemplate: ChequeTemplate; onDeleteTemplate: (id: string) => void }) =>

@@ -3,7 +3,7 @@
 import { fireEvent, screen, within } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { DEFAULT_CALIBRATION } from './model';
-import { clickIn, fillForm, record, renderApp } from './app/testing';
+import { clickIn, fillForm, record, renderApp } from './app/testing/page';
 
 // 10:00 on 15 June 2026 in Colombo.
 const NOW = new Date('2026-06-15T04:30:00.000Z');

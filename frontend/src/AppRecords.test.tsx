@@ -3,8 +3,8 @@
 import { act, fireEvent, screen, waitFor, within } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { ChequeRecord } from './model';
-import { fillForm, renderApp, storedJson } from './app/testing';
-import { installFakeHost, type FakeHost } from './print/testing';
+import { fillForm, renderApp, storedJson } from './app/testing/page';
+import { installFakeHost, type FakeHost } from './print/testing/fakeHost';
 
 // 10:00 on 15 June 2026 in Colombo: the new cheques are dated today, so a saved one is due.
 const NOW = new Date('2026-06-15T04:30:00.000Z');

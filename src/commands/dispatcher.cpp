@@ -73,10 +73,6 @@ bool handle_invoke(PageCommand command, CommandBodies& bodies) {
   return true;
 }
 
-CommandHandler make_command_handler(CommandBodies& bodies) {
-  return [&bodies](PageCommand command) { return handle_invoke(std::move(command), bodies); };
-}
-
 std::string command_not_found(const std::string& name) { return "Command " + name + " not found"; }
 
 }  // namespace vantrel

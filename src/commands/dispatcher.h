@@ -19,13 +19,10 @@ struct CommandAnswer {
 std::optional<CommandAnswer> answer_invoke(const std::string& name, CommandArgs& args, CommandBodies& bodies);
 
 // Known name: reads the members, runs the body on this thread, answers once and returns true.
-// Any other name: returns false without answering (the shell answers "Command {name} not found").
+// Any other name: returns false without answering.
 bool handle_invoke(PageCommand command, CommandBodies& bodies);
 
-// The handler the window shell installs; `bodies` must outlive it.
-CommandHandler make_command_handler(CommandBodies& bodies);
-
-// The error text the shell answers for a name that handle_invoke declined.
+// The error text the command queue answers for a name answer_invoke does not know.
 std::string command_not_found(const std::string& name);
 
 }  // namespace vantrel

@@ -287,15 +287,5 @@ TEST(HandleInvoke, DeclinesEveryOtherNameWithoutAnswering) {
   }
 }
 
-TEST(HandleInvoke, HandlerFromFactoryUsesTheGivenBodies) {
-  RecordingBodies bodies;
-  const CommandHandler handler = make_command_handler(bodies);
-  int answers = 0;
-  EXPECT_TRUE(handler({kPrinters, nlohmann::json::object(), [&](bool, nlohmann::json) { ++answers; }}));
-  EXPECT_FALSE(handler({"nope", nlohmann::json::object(), [&](bool, nlohmann::json) { ++answers; }}));
-  EXPECT_EQ(answers, 1);
-  EXPECT_EQ(bodies.calls.size(), 1u);
-}
-
 }  // namespace
 }  // namespace vantrel

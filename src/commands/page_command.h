@@ -24,7 +24,8 @@ struct PageCommand {
 };
 
 // Answers true when the name was known (the reply has then been called once), false otherwise
-// (the reply was not called; the shell answers "Command {name} not found").
+// (the reply was not called; the shell then answers "Command {name} not found"). The window's
+// handler, CommandQueue::handler, takes every name and answers an unknown one itself.
 using CommandHandler = std::function<bool(PageCommand)>;
 
 }  // namespace vantrel

@@ -35,7 +35,8 @@ inline constexpr std::chrono::seconds kSendDeadline{25};
 // connection whether the job is there. Past this the job is reported unconfirmed.
 inline constexpr std::chrono::seconds kConfirmDeadline{18};
 // One silent print, from start to end, whatever the print server does: past this the engine has
-// given up. The application waits for a print's answer that long and no longer.
+// given up. The application waits for the engine to end, however long; only a window closed
+// during a print uses this bound, to know how long to stay for the answer.
 inline constexpr std::chrono::seconds kPrintDeadline = kSendDeadline + kConfirmDeadline;
 
 // Every message of the engine on standard error is one line that begins so; the application

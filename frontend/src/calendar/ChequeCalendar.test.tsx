@@ -4,7 +4,7 @@ import { cleanup, render, screen, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { ChequeCalendar, type ChequeCalendarProps } from './ChequeCalendar';
 import { ChequeRegister } from '../register/ChequeRegister';
-import { rec } from '../register/testRecords';
+import { rec } from '../register/testing/records';
 import type { ChequeRecord } from '../model';
 
 // The calendar's today is Monday 14 December 2026 (local time in Colombo).

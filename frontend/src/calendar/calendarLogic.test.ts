@@ -13,7 +13,7 @@ import {
   stepMonth,
   type CalendarFilter,
 } from './calendarLogic';
-import { rec } from '../register/testRecords';
+import { rec } from '../register/testing/records';
 
 const TODAY = '2026-12-14';
 

@@ -18,7 +18,7 @@ import {
 import { MESSAGES } from './messages';
 import { commit } from './persist';
 import { memoryStorage, type KeyValueStorage } from './storage';
-import { clockAt, COLOMBO_EARLY_15TH, freshState, record, spyLogger, withForm } from './testing';
+import { clockAt, COLOMBO_EARLY_15TH, freshState, record, spyLogger, withForm } from './testing/fixtures';
 import type { ChequeData, ChequeRecord, RecordStatus } from './types';
 
 const T0 = COLOMBO_EARLY_15TH;
@@ -39,19 +39,8 @@ describe('saveCheque', () => {
     const state = { ...withForm(freshState(), { ...filled, chequeNumber: '000123' }), records: [record({ id: 'rec-0' })] };
     const { state: next, toast, writes } = saveCheque(state, clockAt(T0));
     expect(next.records.map((r) => r.id)).toEqual([`rec-${T0_MS}`, 'rec-0']);
-    expect(next.records[0]).toEqual({
-      id: `rec-${T0_MS}`,
-      chequeNumber: '000123',
-      bankId: 'sri-lanka-cts-standard',
-      bankName: 'Standard Sri Lanka CTS (180mm × 90mm)',
-      chequeType: 'account_payee',
-      date: '2026-06-15',
-      payee: 'Sri Lanka Telecom',
-      amount: 1500,
-      amountInWords: 'words',
-      status: 'saved',
-      createdAt: T0,
-    });
+    // The fixture's record is the standard template's saved cheque of this form.
+    expect(next.records[0]).toEqual(record({ id: `rec-${T0_MS}`, chequeNumber: '000123', amountInWords: 'words', createdAt: T0 }));
     expect(next.chequeData.id).toBe(`rec-${T0_MS}`);
     expect(toast).toBe('Cheque for "Sri Lanka Telecom" saved to Register!');
     // Already listed: the payee list is untouched and not written.

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { dueCount, isDue, isPostDated, todayDate } from './dates';
-import { COLOMBO_EARLY_15TH } from './testing';
+import { COLOMBO_EARLY_15TH } from './testing/fixtures';
 import type { RecordStatus } from './types';
 
 describe('todayDate', () => {

@@ -1,25 +1,22 @@
 /**
- * Cheque model and workspace store. Pure TypeScript: no React, no `window`;
+ * Cheque model and the workspace's operations. Pure TypeScript: no React, no `window`;
  * only `openLocalStorage` in storage.ts reaches the browser's storage.
  *
- * Wiring in the root component (create the store once, outside rendering:
- * module scope, so StrictMode's double calls cannot load twice)
- * ----------------------------------------------------------------------
- *   const store = createWorkspaceStore({ storage: openLocalStorage(console), logger: console, now: () => new Date() });
- *   const state = useSyncExternalStore(store.subscribe, store.getState);
- *   useEffect(() => { const t = store.afterFirstDrawing() ?? store.startToast; if (t) showToast(t); }, []);
- *   const run = (op: (s: WorkspaceState) => Outcome) => { const t = store.run(op); if (t) showToast(t); };
- *   onSaveCheque={() => run((s) => saveCheque(s, store.clock))}
- *   onPrinted={(printed) => run((s) => recordPrinted(s, printed, store.clock))}
+ * Wiring: app/useWorkspace.ts is the root component's holder of this state.
+ *   loadWorkspace(storage, env) once, for the first drawing; after it,
+ *   commitWrites(start.writesAfterFirstDrawing, ...) stores the loaded values
+ *   as normalised. The start's own toast (an unreadable value and where its
+ *   copy was kept) and MESSAGES.saveFailed for a failed write-back are shown
+ *   together: the one never hides the other.
+ *   run(op): `commit(op(latestState), storage, logger)` gives `{ state, toast }`;
+ *   each operation reads the latest state, not the last drawing's, so several
+ *   calls in one user action build on each other.
  *
- * `store.run` computes the operation on the current state, performs the
- * writes it asks for and returns the toast to show (3.2 s, replacing any
- * earlier one). A failed write keeps the change, is logged, and turns the
- * toast into MESSAGES.saveFailed; the key is written again at its next change.
- * Without the store: `commit(op(state), storage, logger)` gives `{ state, toast }`.
+ * A failed write keeps the change, is logged, and turns the toast into
+ * MESSAGES.saveFailed; the key is written again at its next change.
  *
  * Operations: each is `(state, ...args) => Outcome`, `Outcome = { state, toast?, writes }`;
- * those that read the clock take `env: Clock` (`{ now(): Date }`, e.g. store.clock) last.
+ * those that read the clock take `env: Clock` (`{ now(): Date }`) last.
  *   selectTemplate(state, templateId)
  *   createTemplate(state, name, bankName, bgImage, env)
  *   requestDeleteTemplate(state, templateId)   sets templatePendingDelete, or cannotDeleteMessage
@@ -62,4 +59,3 @@ export * from './workspace';
 export * from './templateOps';
 export * from './chequeOps';
 export * from './viewOps';
-export * from './store';

@@ -26,8 +26,9 @@ export function writeOf(state: WorkspaceState, part: StoredPart): StorageWrite {
   return { key: KEY_OF[part], value };
 }
 
-// The payee list is written inside the operation that changes it, before the
-// drawing; the other four follow the drawing in this order.
+// `commit` writes every changed value in this order as the operation is run,
+// before the page draws the change. The start's write-back leaves the payee
+// list out (see startWrites).
 const CHANGE_ORDER: readonly StoredPart[] = ['savedPayees', 'records', 'templates', 'activeTemplateId', 'calibration'];
 const START_ORDER: readonly StoredPart[] = ['records', 'templates', 'activeTemplateId', 'calibration'];
 

@@ -1,6 +1,6 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { openLocalStorage, readKey, writeKey } from './storage';
-import { spyLogger } from './testing';
+import { spyLogger } from './testing/fixtures';
 
 afterEach(() => {
   vi.unstubAllGlobals();

@@ -10,7 +10,7 @@ import {
   selectTemplate,
   updateTemplate,
 } from './templateOps';
-import { clockAt, COLOMBO_EARLY_15TH, freshState } from './testing';
+import { clockAt, COLOMBO_EARLY_15TH, freshState } from './testing/fixtures';
 import type { WorkspaceState } from './types';
 
 const clock = clockAt(COLOMBO_EARLY_15TH);

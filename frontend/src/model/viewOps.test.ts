@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { freshState } from './testing';
+import { freshState } from './testing/fixtures';
 import type { WorkspaceState } from './types';
 import { closeDialog, isWorkspaceCovered, openDialog } from './viewOps';
 

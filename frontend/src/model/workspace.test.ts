@@ -2,7 +2,7 @@ import { describe, expect, it } from 'vitest';
 import { DEFAULT_CALIBRATION, DEFAULT_PAYEES, STANDARD_TEMPLATE, STORAGE_KEYS } from './constants';
 import { commitWrites } from './persist';
 import { memoryStorage, type KeyValueStorage } from './storage';
-import { clockAt, COLOMBO_EARLY_15TH, spyLogger } from './testing';
+import { clockAt, COLOMBO_EARLY_15TH, spyLogger } from './testing/fixtures';
 import { loadWorkspace } from './workspace';
 
 const clock = clockAt(COLOMBO_EARLY_15TH);

@@ -132,26 +132,6 @@ const FEEDS = {
       [[17.5, 24], [48.5, 0]],
     ],
   },
-  'logo-first': {
-    angle: -90,
-    starts: [
-      [133.136, 8.07],
-      [137.695, 122.224],
-      [137.695, 128.424],
-      [137.695, 134.624],
-      [137.695, 140.824],
-      [137.695, 159.424],
-      [137.695, 165.624],
-      [125.752, 18],
-      [115.702, 18],
-      [109.502, 18],
-      [107.952, 125],
-    ],
-    lines: [
-      [[133, 2.5], [150, 24.5]],
-      [[126, 2.5], [150, 33.5]],
-    ],
-  },
 } as const;
 
 describe('the reference cheque', () => {
@@ -206,7 +186,6 @@ describe('trays and shifts', () => {
     ['date-first', 'right', 60, 0],
     ['horizontal', 'left', -15, 0],
     ['horizontal', 'right', 15, 0],
-    ['logo-first', 'left', -60, 0],
     ['date-first', 'sideways', 0, 0],
   ])('%s against the %s guide moves every mark by (%d, %d)', async (feed, tray, dx, dy) => {
     expectAllMoved(await compose({ feed, tray: 'center' }), await compose({ feed, tray }), dx, dy);
@@ -221,7 +200,6 @@ describe('trays and shifts', () => {
   test.each([
     ['date-first', 1, -2],
     ['horizontal', 2, 1],
-    ['logo-first', -1, 2],
   ])('%s: shifts h = 2, v = 1 move every mark along the leaf, by (%d, %d) on the page', async (feed, dx, dy) => {
     const base = await compose({ feed });
     const shifted = await compose({ feed, calibration: { horizontalOffset: 2, verticalOffset: 1 } });

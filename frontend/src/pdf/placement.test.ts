@@ -12,9 +12,9 @@ describe('leafPlacement on a 180 x 90 leaf', () => {
     ['vertical-right', 'center', [60, 180], [60, 0], [80.5, 162]],
     ['date-first', 'left', [0, 180], [0, 0], [20.5, 162]],
     ['date-first', 'right', [120, 180], [120, 0], [140.5, 162]],
-    ['logo-first', 'center', [150, 0], [150, 180], [129.5, 18]],
-    ['vertical-left', 'center', [150, 0], [150, 180], [129.5, 18]],
-    ['logo-first', 'left', [90, 0], [90, 180], [69.5, 18]],
+    // Never offered by the print dialog, which shows a stored one as date-first.
+    ['logo-first', 'center', [60, 180], [60, 0], [80.5, 162]],
+    ['vertical-left', 'left', [0, 180], [0, 0], [20.5, 162]],
     ['horizontal', 'center', [15, 0], [195, 0], [33, 20.5]],
     ['horizontal', 'left', [0, 0], [180, 0], [18, 20.5]],
     ['horizontal', 'right', [30, 0], [210, 0], [48, 20.5]],
@@ -31,7 +31,6 @@ describe('leafPlacement on a 180 x 90 leaf', () => {
 
   test.each([
     ['date-first', [0, -1]],
-    ['logo-first', [0, 1]],
     ['horizontal', [1, 0]],
   ])('%s turns without mirroring', (feed, xAxis) => {
     const m = leafPlacement(feed, 'center', 180, 90);

@@ -1,8 +1,8 @@
 import type { PrinterCalibration } from '../model/types';
 import { A4_WIDTH_MM, type Matrix } from './paper';
 
-/** The three ways the leaf can lie on the page; the vertical names are older spellings. */
-export type PlacedFeed = 'horizontal' | 'date-first' | 'logo-first';
+/** The two ways the print dialog lays the leaf on the page. */
+export type PlacedFeed = 'horizontal' | 'date-first';
 
 function nonEmptyText(value: unknown): value is string {
   return typeof value === 'string' && value !== '';
@@ -24,15 +24,18 @@ export function resolveTrayAlignment(
   return 'center';
 }
 
-/** Any feed style the placement does not know prints the leaf upright. */
+/**
+ * Every turned feed, the older spellings and the unoffered logo end among them,
+ * lies date end first, as the print dialog shows a stored one; any feed style
+ * the placement does not know prints the leaf upright.
+ */
 export function placedFeed(feedStyle: string | undefined): PlacedFeed {
   switch (feedStyle) {
     case 'date-first':
     case 'vertical-right':
-      return 'date-first';
     case 'logo-first':
     case 'vertical-left':
-      return 'logo-first';
+      return 'date-first';
     default:
       return 'horizontal';
   }
@@ -57,11 +60,6 @@ export function leafPlacement(feedStyle: string, trayAlignment: string, width: n
     // The date end along the page's top edge: (x, y) -> (a + y, W - x).
     const a = trayOffset(trayAlignment, height);
     return [0, -1, 1, 0, a, width];
-  }
-  if (feed === 'logo-first') {
-    // The other end first: (x, y) -> (a + H - y, x).
-    const a = trayOffset(trayAlignment, height);
-    return [0, 1, -1, 0, a + height, 0];
   }
   return [1, 0, 0, 1, trayOffset(trayAlignment, width), 0];
 }

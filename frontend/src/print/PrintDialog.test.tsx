@@ -4,7 +4,7 @@ import { useState } from 'react';
 import { DEFAULT_CALIBRATION, STANDARD_TEMPLATE } from '../model/constants';
 import type { ChequeData, PrinterCalibration } from '../model/types';
 import { PrintDialog, type PrintDialogProps } from './PrintDialog';
-import { installFakeHost, type FakeHost } from './testing';
+import { installFakeHost, type FakeHost } from './testing/fakeHost';
 
 const CHEQUE: ChequeData = {
   bankId: STANDARD_TEMPLATE.id,

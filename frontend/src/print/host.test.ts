@@ -1,6 +1,6 @@
 import { afterEach, describe, expect, test } from 'vitest';
 import { HOST_BRIDGE, HOST_FLAG, hasHostFlag, invokeNative, isDesktopHost } from './host';
-import { installFakeHost } from './testing';
+import { installFakeHost } from './testing/fakeHost';
 
 type Global = Record<string, unknown>;
 const g = globalThis as unknown as Global;

@@ -1,6 +1,6 @@
 import { afterEach, describe, expect, test, vi } from 'vitest';
 import { loadPrinters, SAMPLE_PRINTERS } from './printers';
-import { installFakeHost, type FakeHost } from './testing';
+import { installFakeHost, type FakeHost } from './testing/fakeHost';
 
 let host: FakeHost | undefined;
 afterEach(() => host?.remove());

@@ -4,7 +4,7 @@ import { cleanup, render, screen, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { ChequeRegister, type ChequeRegisterProps } from './ChequeRegister';
 import { registerCsvText } from './registerCsv';
-import { rec } from './testRecords';
+import { rec } from './testing/records';
 import type { ChequeRecord, RecordStatus } from '../model';
 
 // The register's today is 14 December 2026 (local time in Colombo).

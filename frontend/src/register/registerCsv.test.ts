@@ -9,7 +9,7 @@ import {
   registerCsvText,
   REVOKE_DELAY_MS,
 } from './registerCsv';
-import { rec } from './testRecords';
+import { rec } from './testing/records';
 
 // One line per trap: commas, quotes and line breaks in the quoted columns, a cheque number
 // that needs quoting, an empty date, a missing and an empty cheque number, a missing amount.

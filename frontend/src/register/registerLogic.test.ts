@@ -11,7 +11,7 @@ import {
   totalAmount,
   type SortChoice,
 } from './registerLogic';
-import { rec } from './testRecords';
+import { rec } from './testing/records';
 import type { ChequeRecord } from '../model';
 
 const TODAY = '2026-12-14';

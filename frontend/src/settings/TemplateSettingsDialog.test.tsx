@@ -13,7 +13,7 @@ import {
   settingsDialog,
   storedJson,
   storedTemplates,
-} from '../app/testing';
+} from '../app/testing/page';
 
 const sizeTab = () => inSettings().getByRole('tab', { name: /^Size \(/ });
 const selectedTab = () => inSettings().getByRole('tab', { selected: true }).textContent;

@@ -5,17 +5,11 @@
 export interface CurrencyWords {
   currencyWord: string;
   fractionWord: string;
-  prefix: string;
-  suffix: string;
-  isoCode: string;
 }
 
 export const CURRENCY_WORDS: Readonly<CurrencyWords> = Object.freeze({
   currencyWord: 'Rupees',
   fractionWord: 'Cents',
-  prefix: '',
-  suffix: '',
-  isoCode: 'LKR',
 });
 
 export const UNIT_WORDS: readonly string[] = Object.freeze([

@@ -1,8 +1,8 @@
-// Shared fixtures for the store's tests.
+// Shared fixtures for the model's tests: a fixed clock, a logger to watch, states and records.
 import { vi } from 'vitest';
-import { memoryStorage } from './storage';
-import type { ChequeData, ChequeRecord, WorkspaceState } from './types';
-import { loadWorkspace, type Clock } from './workspace';
+import { memoryStorage } from '../storage';
+import type { ChequeData, ChequeRecord, WorkspaceState } from '../types';
+import { loadWorkspace, type Clock } from '../workspace';
 
 /** 01:00 on 15 June 2026 in Colombo (UTC+5:30), while the UTC date is still the 14th. */
 export const COLOMBO_EARLY_15TH = '2026-06-14T19:30:00.000Z';

@@ -1,5 +1,5 @@
 // A compact record builder for the register and calendar tests.
-import type { ChequeRecord } from '../model';
+import type { ChequeRecord } from '../../model';
 
 let seq = 0;
 

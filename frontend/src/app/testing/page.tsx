@@ -1,9 +1,9 @@
 // Shared steps for the workspace's tests: a fresh page with chosen stored values.
 import { cleanup, fireEvent, render, screen, within } from '@testing-library/react';
 import { StrictMode } from 'react';
-import App from '../App';
-import { STORAGE_KEYS } from '../model';
-import type { ChequeTemplate } from '../model';
+import App from '../../App';
+import { STORAGE_KEYS } from '../../model';
+import type { ChequeTemplate } from '../../model';
 
 export type Stored = Partial<Record<keyof typeof STORAGE_KEYS, unknown>>;
 
@@ -52,4 +52,4 @@ const DIALOGS = ['Cheque Dimensions & Alignment', 'Print Cheque Preview', 'Chequ
 /** The names of the four dialogs that are shown now. */
 export const openDialogs = () => DIALOGS.filter((name) => screen.queryByRole('dialog', { name }));
 
-export { record } from '../model/testing';
+export { record } from '../../model/testing/fixtures';

@@ -1,6 +1,6 @@
 // A stand-in for the desktop host's bridge in page tests: every call waits
 // until the test answers it, so the dialog can be watched mid-flight.
-import { HOST_BRIDGE, HOST_FLAG } from './host';
+import { HOST_BRIDGE, HOST_FLAG } from '../host';
 
 export interface PendingCall {
   name: string;
