@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "test_fixture.h"
+#include "asset_fixture.h"
 
 namespace vantrel {
 namespace {

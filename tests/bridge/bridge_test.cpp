@@ -1,11 +1,8 @@
 // The page bridge with the real window and page under Xvfb: the application (a build with test
 // hooks) runs page_calls.js in its own page once loaded and logs what each call gave back.
 #include <gtest/gtest.h>
-#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -17,7 +14,7 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "child.h"
 
 namespace vantrel {
 namespace {
@@ -40,7 +37,6 @@ json run_page_script(const std::string& script, std::string& log) {
   char pattern[] = "/tmp/vantrel-bridge-test.XXXXXX";
   const fs::path home = mkdtemp(pattern);
   std::vector<std::string> env;
-  for (char** e = environ; *e; ++e) env.emplace_back(*e);
   env.push_back("HOME=" + home.string());
   env.push_back("XDG_DATA_HOME=" + (home / "data").string());
   env.push_back("XDG_CACHE_HOME=" + (home / "cache").string());
@@ -51,32 +47,17 @@ json run_page_script(const std::string& script, std::string& log) {
   fs::permissions(home / "runtime", fs::perms::owner_all);
   std::ofstream(home / "runtime" / "vantrel") << "x";
   env.push_back("XDG_RUNTIME_DIR=" + (home / "runtime").string());
-  std::vector<char*> envp;
-  for (auto& e : env) envp.push_back(e.data());
-  envp.push_back(nullptr);
-
-  int out[2];
-  if (pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-  posix_spawn_file_actions_adddup2(&actions, out[1], 2);
-  char* argv[] = {const_cast<char*>(VANTREL_APP_PATH), nullptr};
-  pid_t pid = 0;
-  const int rc = posix_spawn(&pid, VANTREL_APP_PATH, &actions, nullptr, argv, envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  close(out[1]);
-  if (rc != 0) throw std::runtime_error("cannot start the application");
+  testing::Child app({VANTREL_APP_PATH}, testing::environment_with(env), testing::Sink::pipe(),
+                     testing::Sink::with_output());
 
   json answer;
   std::string pending;
   const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(120);
   while (answer.is_null() && std::chrono::steady_clock::now() < give_up) {
-    pollfd p{out[0], POLLIN, 0};
+    pollfd p{app.output(), POLLIN, 0};
     if (poll(&p, 1, 1000) <= 0) continue;
     char buffer[4096];
-    const ssize_t n = read(out[0], buffer, sizeof buffer);
+    const ssize_t n = read(app.output(), buffer, sizeof buffer);
     if (n <= 0) break;  // the application ended
     pending.append(buffer, static_cast<std::size_t>(n));
     for (auto eol = pending.find('\n'); eol != std::string::npos; eol = pending.find('\n')) {
@@ -87,16 +68,13 @@ json run_page_script(const std::string& script, std::string& log) {
       if (at != std::string::npos) answer = json::parse(line.substr(at + kMarker.size()), nullptr, false);
     }
   }
-  kill(pid, SIGTERM);
-  close(out[0]);
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
+  app.signal(SIGTERM);
+  app.wait();
   fs::remove_all(home);
   return answer;
 }
 
-class PageBridge : public testing::Test {
+class PageBridge : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     answers_ = run_page_script(read_file(VANTREL_PAGE_CALLS), log_);

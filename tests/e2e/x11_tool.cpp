@@ -5,14 +5,13 @@
 //                                     windows mapped while it ran and its exit status
 //   x11_tool grab TITLE FILE          writes what the screen shows of the window titled TITLE
 //                                     to FILE as a binary PPM picture
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstring>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "child.h"
 #include "x11.h"
 
 using vantrel::testing::X11;
@@ -33,17 +32,14 @@ int close_window(const std::string& title, int seconds) {
 int count_maps(char** command) {
   X11 x;
   x.watch_maps();
-  pid_t child = fork();
-  if (child < 0) return 2;
-  if (child == 0) {
-    execvp(command[0], command);
-    std::fprintf(stderr, "x11_tool: cannot run %s: %s\n", command[0], std::strerror(errno));
-    _exit(127);
+  std::vector<std::string> argv;
+  for (char** arg = command; *arg; ++arg) argv.emplace_back(*arg);
+  int code = 127;
+  try {
+    code = vantrel::testing::Child(argv, vantrel::testing::environment_with({})).wait();
+  } catch (const std::runtime_error& e) {
+    std::fprintf(stderr, "x11_tool: %s\n", e.what());
   }
-  int status = 0;
-  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-  }
-  int code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   std::printf("maps=%d exit=%d\n", x.maps_seen(), code);
   return 0;
 }

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "child.h"
+
 namespace vantrel::engine_test {
 
 constexpr double kMmPerPoint = 25.4 / 72.0;
@@ -38,20 +40,17 @@ std::optional<Box> find_text(const std::string& path, const std::string& text);
 // The box around everything drawn on the first page (rendered at 20 pixels a millimetre).
 std::optional<Box> ink_box(const std::string& path);
 
-struct RunResult {
-  int exit_code = -1;  // -1: killed by a signal
-  std::string output;  // standard output and standard error together
-};
-
 // Runs a program with arguments one by one; `env` entries (NAME=VALUE) are added to ours.
-RunResult run_program(const std::vector<std::string>& argv, const std::vector<std::string>& env = {});
+using ::vantrel::testing::run_program;
+using ::vantrel::testing::RunResult;
 
 std::string make_temp_dir();
 
 // A program left running; its output goes to `log_path`.
 int start_program(const std::vector<std::string>& argv, const std::string& log_path,
                   const std::vector<std::string>& env = {});
-int wait_program(int pid);  // the exit code, -1 when killed by a signal
+// The exit code, 128 + the signal when killed.
+inline int wait_program(int pid) { return ::vantrel::testing::wait_child(pid); }
 
 // The private CUPS server of tests/support/with-cupsd.sh.
 std::string queue_output(const std::string& queue);

@@ -50,46 +50,37 @@ struct Link {
   bool holding = false;
 };
 
-}  // namespace
-
-IppProxy::IppProxy(const std::string& server, Answer answer, std::chrono::seconds lifetime) : answer_(answer) {
+int port_of(const std::string& server) {
   const auto colon = server.rfind(':');
   if (server.substr(0, colon) != "127.0.0.1") throw std::invalid_argument("the server must be on 127.0.0.1");
-  server_port_ = std::stoi(server.substr(colon + 1));
-  const auto listener = listen_on_loopback();
-  listener_ = listener.fd;
-  port_ = listener.port;
-  if (pipe2(stop_, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
-  thread_ = std::thread(&IppProxy::serve, this, std::chrono::steady_clock::now() + lifetime);
+  return std::stoi(server.substr(colon + 1));
 }
 
-IppProxy::~IppProxy() {
-  (void)!write(stop_[1], "x", 1);
-  thread_.join();
-  close(stop_[0]);
-  close(stop_[1]);
-}
+}  // namespace
 
-void IppProxy::serve(std::chrono::steady_clock::time_point until) {
+IppProxy::IppProxy(const std::string& server, Answer answer, std::chrono::seconds lifetime)
+    : server_port_(port_of(server)),
+      answer_(answer),
+      listening_(lifetime, [this](int listener, int stop, Deadline until) { serve(listener, stop, until); }) {}
+
+void IppProxy::serve(int listener, int stop, Deadline until) {
   std::list<Link> links;
   const auto drop = [](Link& link) {
     close(link.client);
     close(link.server);
   };
   bool listening = true;
-  while (std::chrono::steady_clock::now() < until) {
-    std::vector<pollfd> fds = {{stop_[0], POLLIN, 0}};
-    if (listening) fds.push_back({listener_, POLLIN, 0});
+  for (;;) {
+    std::vector<pollfd> fds = {{stop, POLLIN, 0}};
+    if (listening) fds.push_back({listener, POLLIN, 0});
     const std::size_t first_link = fds.size();
     for (const auto& link : links) {
       fds.push_back({link.client, POLLIN, 0});
       fds.push_back({link.server, POLLIN, 0});
     }
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
-    if (poll(fds.data(), fds.size(), static_cast<int>(left.count()) + 1) < 0) continue;
-    if (fds[0].revents) break;
+    if (!next_turn(fds, until)) break;
     if (listening && fds[1].revents & POLLIN) {
-      const int client = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+      const int client = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
       const int server = client >= 0 ? connect_to(server_port_) : -1;
       if (server >= 0) links.push_back({client, server});
       else if (client >= 0) close(client);
@@ -167,13 +158,13 @@ void IppProxy::serve(std::chrono::steady_clock::time_point until) {
     if (die) {
       for (auto& link : links) drop(link);
       links.clear();
-      close(listener_);
-      listener_ = -1;
+      close(listener);
+      listener = -1;
       listening = false;
     }
   }
   for (auto& link : links) drop(link);
-  if (listener_ >= 0) close(listener_);
+  if (listener >= 0) close(listener);
 }
 
 }  // namespace vantrel::testing

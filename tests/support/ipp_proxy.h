@@ -9,7 +9,8 @@
 #include <atomic>
 #include <chrono>
 #include <string>
-#include <thread>
+
+#include "loopback.h"
 
 namespace vantrel::testing {
 
@@ -20,25 +21,19 @@ class IppProxy {
   // `server`: "127.0.0.1:port". The server then names its queues by the proxy's address, as the
   // client asked for it.
   IppProxy(const std::string& server, Answer answer, std::chrono::seconds lifetime = std::chrono::seconds(300));
-  ~IppProxy();
-  IppProxy(const IppProxy&) = delete;
-  IppProxy& operator=(const IppProxy&) = delete;
 
   // "127.0.0.1:port", as CUPS_SERVER takes it.
-  std::string address() const { return "127.0.0.1:" + std::to_string(port_); }
+  std::string address() const { return listening_.address(); }
   // Whether the server has answered a request that created a job.
   bool job_answered() const { return job_answered_; }
 
  private:
-  void serve(std::chrono::steady_clock::time_point until);
+  void serve(int listener, int stop, Deadline until);
 
   int server_port_ = 0;
   Answer answer_;
-  int listener_ = -1;
-  int port_ = 0;
-  int stop_[2] = {-1, -1};
   std::atomic<bool> job_answered_ = false;
-  std::thread thread_;
+  LoopbackServer listening_;  // last: its thread uses the members above
 };
 
 }  // namespace vantrel::testing

@@ -1,10 +1,11 @@
 #pragma once
 // A private D-Bus session bus for one test: started here, stopped when the object goes. It
 // starts no services (no accessibility bus, no portals), so nothing outlives it.
-#include <sys/types.h>
-
 #include <filesystem>
+#include <optional>
 #include <string>
+
+#include "child.h"
 
 namespace vantrel::testing {
 
@@ -20,7 +21,7 @@ class SessionBus {
   const std::string& address() const { return address_; }
 
  private:
-  pid_t pid_ = -1;
+  std::optional<Child> daemon_;
   std::string address_;
 };
 

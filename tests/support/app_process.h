@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "child.h"
+
 namespace vantrel::testing {
 
 class AppProcess {
@@ -15,7 +17,7 @@ class AppProcess {
   // `env` overrides the inherited environment; a value of std::nullopt removes the variable.
   AppProcess(const std::filesystem::path& work, std::map<std::string, std::optional<std::string>> env,
              std::vector<std::string> args = {});
-  ~AppProcess();  // kills the process if it still runs
+  // The process is killed when the object goes, if it still runs.
 
   // Waits for the process to end; nullopt if it is still running after `seconds` (a hang).
   std::optional<int> wait_exit(int seconds = 60);
@@ -24,12 +26,14 @@ class AppProcess {
 
   std::string out() const;
   std::string err() const;
-  pid_t pid() const { return pid_; }
+  pid_t pid() const { return child_.pid(); }
 
  private:
+  AppProcess(const std::filesystem::path& work, int start,
+             const std::map<std::string, std::optional<std::string>>& env, std::vector<std::string> args);
+
   std::filesystem::path out_, err_;
-  pid_t pid_ = -1;
-  std::optional<int> status_;
+  Child child_;
 };
 
 // Removes a folder the application worked in. WebKit's helper processes outlive the application
