@@ -23,7 +23,9 @@ import {
 import type { ChequeData, ChequeType } from '../model';
 import { amountToWords, parseAmountEntry, splitDateDigits } from '../texts';
 import { useGuardedEntry } from '../entry/useGuardedEntry';
+import { isManualAfterEdit, wordsMismatch } from '../model/handWords';
 import { amountText, matchingPayees, skipYearLabel, syncedAmountText } from './formRules';
+import { WORDS_MISMATCH_ID, WordsMismatchNote } from './WordsMismatchNote';
 
 export interface ChequeFormProps {
   data: ChequeData;
@@ -129,6 +131,8 @@ export function ChequeForm({
   const suggestions = suggestionsOpen ? matchingPayees(savedPayees, data.payee) : [];
   const boxes = splitDateDigits(data.date, skipPreprintedYear);
   const canSave = data.payee !== '' && data.amount !== null && data.amount !== undefined;
+  const mismatch = wordsMismatch(data, numberingScale);
+  const wordsNotes = [printRefusal ? 'print-refusal' : undefined, mismatch ? WORDS_MISMATCH_ID : undefined].filter(Boolean).join(' ');
 
   return (
     <div className="flex flex-col gap-4 rounded-2xl border border-[#383844] bg-[#26262e] p-5 text-white shadow-2xl">
@@ -308,9 +312,9 @@ export function ChequeForm({
           rows={2}
           placeholder="Words will generate automatically as you type..."
           value={data.amountInWords}
-          aria-describedby={printRefusal ? 'print-refusal' : undefined}
+          aria-describedby={wordsNotes || undefined}
           onChange={(e) => {
-            setIsManualWords(true);
+            setIsManualWords(isManualAfterEdit(e.target.value, data.amount, numberingScale));
             onChange({ ...data, amountInWords: e.target.value });
           }}
           className={fieldClass + ringClass + ' resize-none'}
@@ -320,6 +324,7 @@ export function ChequeForm({
             {printRefusal}
           </p>
         )}
+        {mismatch && <WordsMismatchNote mismatch={mismatch} onUseOwn={onAuto} />}
       </div>
 
       <div className="flex gap-2">

@@ -1,40 +1,27 @@
 // Two cheques printed from one form in a real browser: each leaf keeps its own record, and
 // editing a printed cheque and saving it unchanged leaves it printed, never due again.
-import { afterAll, beforeAll, expect, test } from 'vitest';
-import type { BrowserContext, Page } from 'playwright-core';
-import { useChromium } from './harness';
+import { expect, test } from 'vitest';
+import { useWorkspacePage } from './harness';
 
-const chromium = useChromium();
-let context: BrowserContext;
-let page: Page;
-
-beforeAll(async () => {
-  context = await chromium.browser.newContext({ viewport: { width: 1280, height: 860 } });
-  page = await context.newPage();
-  await page.goto(chromium.url + '/');
-  await page.locator('#payee').waitFor();
-});
-afterAll(async () => {
-  await context?.close();
-});
+const workspace = useWorkspacePage();
 
 const stored = () =>
-  page.evaluate(() =>
+  workspace.page.evaluate(() =>
     (JSON.parse(localStorage.getItem('cheque_desktop_records') ?? '[]') as { payee: string; amount: number; status: string }[]).map(
       (r) => [r.payee, r.amount, r.status],
     ),
   );
 
 async function fill(payee: string, amount: string) {
-  await page.locator('#payee').fill(payee);
-  await page.locator('#amount').fill(amount);
+  await workspace.page.locator('#payee').fill(payee);
+  await workspace.page.locator('#amount').fill(amount);
 }
 
 /** "Print Cheque", then "Print Cheque Now", whose PDF opens in a tab of its own. */
 async function printNow() {
-  await page.getByRole('button', { name: 'Print Cheque', exact: true }).first().click();
-  const dialog = page.getByRole('dialog', { name: 'Print Cheque Preview' });
-  const [tab] = await Promise.all([context.waitForEvent('page'), dialog.getByRole('button', { name: 'Print Cheque Now' }).click()]);
+  await workspace.page.getByRole('button', { name: 'Print Cheque', exact: true }).first().click();
+  const dialog = workspace.page.getByRole('dialog', { name: 'Print Cheque Preview' });
+  const [tab] = await Promise.all([workspace.context.waitForEvent('page'), dialog.getByRole('button', { name: 'Print Cheque Now' }).click()]);
   await tab.close();
   await expect.poll(() => dialog.getByRole('status').innerText()).toBe('PDF opened for printing in browser.');
   await dialog.getByRole('button', { name: 'Cancel' }).click();
@@ -53,15 +40,15 @@ test('Alpha printed, then Beta printed without Clear: the register holds both as
 });
 
 test('Edit on the printed Beta and "Update Saved Cheque" unchanged: still printed, and nothing is due', async () => {
-  await page.getByRole('button', { name: /^Cheques Register/ }).click();
-  const register = page.getByRole('dialog', { name: 'Cheque Register & Saved Cheques' });
+  await workspace.page.getByRole('button', { name: /^Cheques Register/ }).click();
+  const register = workspace.page.getByRole('dialog', { name: 'Cheque Register & Saved Cheques' });
   await register.getByTestId('register-row').filter({ hasText: 'Beta Holdings' }).getByTitle('Load this cheque into editor').click();
   await register.waitFor({ state: 'detached' });
-  await page.getByRole('button', { name: 'Update Saved Cheque' }).click();
-  await page.getByRole('status').filter({ hasText: 'Cheque for "Beta Holdings" updated in Register!' }).waitFor();
+  await workspace.page.getByRole('button', { name: 'Update Saved Cheque' }).click();
+  await workspace.page.getByRole('status').filter({ hasText: 'Cheque for "Beta Holdings" updated in Register!' }).waitFor();
   expect(await stored()).toEqual([
     ['Beta Holdings', 2000, 'printed'],
     ['Alpha Traders', 1000, 'printed'],
   ]);
-  expect(await page.getByText(/^Cheque Date Alert/).count()).toBe(0);
+  expect(await workspace.page.getByText(/^Cheque Date Alert/).count()).toBe(0);
 });
