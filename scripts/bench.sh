@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every benchmark against its baseline; prints each table with its ratio
-# and writes them, with the machine they ran on, to bench/results.md. Not part of scripts/test.sh.
+# and writes them, with the machine they ran on, to bench/results.md. scripts/test.sh only runs each
+# once at a small size (bench/smoke.sh), to see that it still runs.
 #   scripts/bench.sh            every benchmark: startup pdf register webview storage print
 #   scripts/bench.sh NAME...    only those, printed but not written to bench/results.md
 set -euo pipefail
@@ -29,32 +30,8 @@ mkdir -p "$BENCH_RESULTS_DIR"
 # Other work on the machine moves the figures; the results say how busy it was.
 load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 status=0
-run() {  # NAME COMMAND...: a failed benchmark leaves a note in its section and fails the script
-  local name=$1; shift
-  [[ " ${chosen[*]} " == *" $name "* ]] || return 0
-  echo "== $name"
-  if ! "$@"; then
-    status=1
-    printf '### %s\n\nfailed: see the output of scripts/bench.sh\n' "$name" >"$BENCH_RESULTS_DIR/$name.md"
-  fi
-}
-
-run startup tests/support/with-xvfb.sh node bench/startup/startup.mjs \
-  "$build/src/app/vantrel" "$build/bench/bench_bare_window"
-page_bench() {  # "FILE..." [WRAPPER...]: page-side benchmarks through Vitest with the benchmarks' own config
-  local files=$1; shift
-  # shellcheck disable=SC2086  # the files are one word each
-  (cd frontend && "$@" npx vitest run --config ../bench/vitest.config.mjs --reporter=dot $files)
-}
-run pdf page_bench "pdf/compose.run.ts pdf/first.run.ts"
-run register page_bench register/register.run.ts
-# The composition and the register scenario in the application's own web view, through WebKitWebDriver.
-run webview page_bench "pdf/webview.run.ts register/webview.run.ts" \
-  env BENCH_APP="$PWD/$build/src/app/vantrel" ../tests/support/with-xvfb.sh
-# How many records the web view's storage holds, in the application's own window.
-run storage page_bench register/capacity.run.ts env BENCH_APP="$PWD/$build/src/app/vantrel" ../tests/support/with-xvfb.sh
-run print tests/support/with-cupsd.sh -q vantrel_bench -- \
-  node bench/print/print.mjs "$build/bench/bench_direct_print" vantrel_bench
+bench/run.sh "$build" "${chosen[@]}" || status=$?
+[ $status -ne 2 ] || exit 2
 
 [ $# -eq 0 ] || exit $status
 # The traces and variants written by hand at the end of the results are kept as they are.

@@ -4,7 +4,7 @@
 import { median, publish, table } from '../lib/report.mjs';
 import { baseline, subject, timed } from './workload';
 
-const WARM_UP = 50;
+const WARM_UP = Number(process.env.BENCH_PDF_WARM_UP ?? 50);
 const RUNS = Number(process.env.BENCH_PDF_RUNS ?? 300);
 
 function p95(values: number[]): number {

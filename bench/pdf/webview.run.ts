@@ -10,7 +10,7 @@ import { join, resolve } from 'node:path';
 import { launch, makeUser } from '../../tests/e2e/fixture.mjs';
 import { median, notBuilt, publish, table } from '../lib/report.mjs';
 
-const WARM_UP = 50;
+const WARM_UP = Number(process.env.BENCH_PDF_WARM_UP ?? 50);
 const RUNS = Number(process.env.BENCH_PDF_RUNS ?? 300);
 const TITLE = 'Composing a cheque PDF in the web view';
 

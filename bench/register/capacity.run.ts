@@ -8,15 +8,15 @@ import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 // @ts-expect-error the end-to-end fixture is plain JavaScript
-import { launch, makeUser, toast } from '../../tests/e2e/fixture.mjs';
+import { makeUser, toast } from '../../tests/e2e/fixture.mjs';
 // @ts-expect-error as above
 import { waitFor } from '../../tests/e2e/webdriver.mjs';
 import { MESSAGES } from '../../frontend/src/model/messages';
+import { close, start } from '../lib/app.mjs';
 import { notBuilt, publish } from '../lib/report.mjs';
 import { makeRecords } from './records';
 
 const TITLE = "How many records the web view's storage holds";
-const PAGE = 'vantrel://localhost/';
 const KEY = 'cheque_desktop_records';
 // Well past any quota the web view has had (5 MB of text); the search stops below it.
 const MOST = 30_000;
@@ -31,6 +31,9 @@ interface Session {
   byText(tag: string, text: string): Promise<Element>;
   typeKeys(text: string): Promise<void>;
   cmd(method: string, path: string, body?: unknown): Promise<any>;
+}
+interface App {
+  session: Session;
 }
 
 /** The largest count whose register the page's storage takes, searched in the page itself. */
@@ -49,11 +52,16 @@ const LARGEST = `
     .reduce((sum, k) => sum + k.length + localStorage.getItem(k).length, 0);
   return { count: low, error, others };`;
 
-/** Stores the first `count` records and opens the page afresh on them. */
-async function openWith(s: Session, records: unknown[], count: number) {
-  await s.execute('localStorage.setItem(arguments[0], JSON.stringify(arguments[1]));', KEY, records.slice(0, count));
-  await s.cmd('POST', '/url', { url: PAGE });
-  await s.find('#payee');
+/**
+ * Stores the first `count` records and starts the application afresh on them: the window never
+ * leaves its page, so a page that reads them anew is a new start over the same data folder.
+ */
+async function startWith(app: App, user: unknown, binary: string, records: unknown[], count: number): Promise<App> {
+  await app.session.execute('localStorage.setItem(arguments[0], JSON.stringify(arguments[1]));', KEY, records.slice(0, count));
+  await close(app);
+  const next: App = await start(binary, user, `storage-${count}`);
+  await next.session.find('#payee');
+  return next;
 }
 
 const storedCount = (s: Session) => s.execute('return JSON.parse(localStorage.getItem(arguments[0])).length;', KEY);
@@ -90,33 +98,34 @@ test('register records the web view stores', async () => {
   const lengths = records.map((r) => JSON.stringify(r).length);
   const mean = lengths.reduce((a, b) => a + b, 0) / lengths.length;
   const root = mkdtempSync(join(tmpdir(), 'vantrel-bench-storage.'));
-  const app = await launch({ app: binary }, makeUser(root), 'storage');
+  const user = makeUser(root);
+  let app: App = await start(binary, user, 'storage');
   try {
-    const s: Session = app.session;
-    const { count, error, others } = await s.execute(LARGEST, KEY, records);
+    const { count, error, others } = await app.session.execute(LARGEST, KEY, records);
     expect(count).toBeLessThan(MOST);
     const text = JSON.stringify(records.slice(0, count)).length;
 
     // A little below the limit a save goes through; at the limit it is refused and the stored
     // register stays as it was.
     const below = count - 20;
-    await openWith(s, records, below);
-    const belowToast = await saveOne(s);
-    const belowAfter = await storedCount(s);
-    await openWith(s, records, count);
-    const atToast = await saveOne(s);
-    const atAfter = await storedCount(s);
+    app = await startWith(app, user, binary, records, below);
+    const belowToast = await saveOne(app.session);
+    const belowAfter = await storedCount(app.session);
+    app = await startWith(app, user, binary, records, count);
+    const atToast = await saveOne(app.session);
+    const atAfter = await storedCount(app.session);
     expect(belowToast).not.toBe(MESSAGES.saveFailed);
     expect(belowAfter).toBe(below + 1);
     expect(atToast).toBe(MESSAGES.saveFailed);
     expect(atAfter).toBe(count);
 
+    const s = app.session;
     const webkit = await s.execute('return navigator.userAgent;');
     const n = (v: number) => v.toLocaleString('en-US');
     const markdown = [
       `### ${TITLE}`,
       '',
-      `The application's page in its own window (test-hooks build), a fresh data folder. Records as ` +
+      `The application's page in its own window (test-hooks build), a fresh data folder; the application is started anew on each register stored. Records as ` +
         `\`bench/register/records.ts\` makes them for a busy office: payees such as "Ceylon Electricity ` +
         `Board 12", amounts up to Rs. 2,500,000.00 with their words, cheque numbers, the template's name, ` +
         `four in ten saved, four printed, one cleared and one cancelled (all but the saved with a print time). ${n(MOST)} such ` +
@@ -136,7 +145,7 @@ test('register records the web view stores', async () => {
     ].join('\n');
     publish('storage', markdown);
   } finally {
-    await app.stop();
+    await close(app);
     rmSync(root, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
   }
 });

@@ -8,7 +8,8 @@
 // the driver's own latency stays out.
 import { median, table } from '../lib/report.mjs';
 
-export const COUNT = 10_000;
+// Smaller in the test command's smoke run, which checks that every row is reported.
+export const COUNT = Number(process.env.BENCH_RECORDS ?? 10_000);
 export const TITLE = `The register and the calendar with ${COUNT.toLocaleString('en-US')} records`;
 export const REGISTER = '[role=dialog][aria-label="Cheque Register & Saved Cheques"]';
 export const CALENDAR = '[role=dialog][aria-label="Cheque Calendar"]';
@@ -167,7 +168,7 @@ export async function measure(page: PageDriver): Promise<Measures> {
  * one pass of each gave the plain page's calendar filter change 16.5, 29 and 39.5 ms in the web
  * view in three runs of the same build, the drift of the whole process between passes.
  */
-export const PASSES = 2;
+export const PASSES = Number(process.env.BENCH_PASSES ?? 2);
 
 /** The passes of one page as one: every interaction's times together, each single time a median. */
 export function pooled(passes: Measures[]): Measures {

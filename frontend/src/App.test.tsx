@@ -2,7 +2,7 @@
 // the hand-overs between dialogs, over a real local storage.
 import { act, fireEvent, screen, waitFor, within } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { STANDARD_TEMPLATE } from './model';
+import { MESSAGES, STANDARD_TEMPLATE } from './model';
 import {
   clickIn,
   fillForm,
@@ -13,7 +13,7 @@ import {
   settingsDialog,
   storedTemplates,
 } from './app/testing/page';
-import { installFakeHost } from './print/testing/fakeHost';
+import { installFakeHost, type FakeHost, type PendingCall } from './print/testing/fakeHost';
 
 // 10:00 on 15 June 2026 in Colombo.
 const NOW = new Date('2026-06-15T04:30:00.000Z');
@@ -57,23 +57,92 @@ describe('print buttons', () => {
 });
 
 describe('a printed cheque and the desktop host', () => {
-  // The host keeps a closed window until the page is done with a print's answer, which it takes
-  // to be the page's next turn after the answer: the register entry must be stored by then.
-  it('is in the stored register at the turn after the answer arrives', async () => {
+  const FOLDER = '/home/u/.local/share/lk.vantrel.desktop';
+  // Every write first asks the host how much room the data folder's disk has left.
+  const answerSpace = async (host: FakeHost, answer: (call: PendingCall) => void) => {
+    const asked = host.of('get_data_folder_space').filter((c) => !answered.has(c));
+    for (const call of asked) answered.add(call);
+    await act(async () => asked.forEach(answer));
+  };
+  const answered = new Set<PendingCall>();
+  const room = (freeBytes: number) => (c: PendingCall) => c.resolve({ folder: FOLDER, freeBytes });
+
+  // The host keeps a closed window until the page is done with its calls' answers, which it
+  // takes to be the page's next turn after the last answer: the register entry must be stored by then.
+  it.each([
+    { label: 'room on the disk', answer: room(50_000_000), stored: true, message: 'Cheque recorded as Printed in Register' },
+    { label: 'a full disk', answer: room(4096), stored: false, message: MESSAGES.printRecordNotStored('diskFull', FOLDER) },
+    {
+      label: 'room that cannot be told',
+      answer: (c: PendingCall) => c.reject('Failed to read the free space'),
+      stored: true,
+      message: 'Cheque recorded as Printed in Register',
+    },
+    { label: 'an answer that tells nothing', answer: (c: PendingCall) => c.resolve(null), stored: true, message: 'Cheque recorded as Printed in Register' },
+  ])('with $label: stored at the turn after the last answer: $stored', async ({ answer, stored, message }) => {
     const host = installFakeHost();
     try {
       renderApp();
+      await answerSpace(host, room(50_000_000));
       fillForm('Ceylon Electricity Board', '1500');
       fireEvent.click(printButtons()[0]);
       await waitFor(() => expect(host.of('get_system_printers')).toHaveLength(1));
       await act(async () => host.of('get_system_printers')[0].resolve(['HP']));
       fireEvent.click(screen.getByRole('button', { name: 'Print Cheque Now' }));
       await waitFor(() => expect(host.of('print_pdf_direct')).toHaveLength(1));
+      const before = host.of('get_data_folder_space').length;
+      await act(async () => host.of('print_pdf_direct')[0].resolve('Cheque sent directly to printer successfully.'));
+      // The printer choice and the record each ask in their turn.
+      expect(host.of('get_data_folder_space').length).toBeGreaterThan(before);
       const atNextTurn = await new Promise<string | null>((resolve) => {
-        host.of('print_pdf_direct')[0].resolve('Cheque sent directly to printer successfully.');
+        void answerSpace(host, answer);
         setTimeout(() => resolve(localStorage.getItem('cheque_desktop_records')), 0);
       });
-      expect(JSON.parse(atNextTurn ?? '[]')).toMatchObject([{ payee: 'Ceylon Electricity Board', amount: 1500, status: 'printed' }]);
+      const records = JSON.parse(atNextTurn ?? '[]');
+      if (stored) expect(records).toMatchObject([{ payee: 'Ceylon Electricity Board', amount: 1500, status: 'printed' }]);
+      else expect(records).toEqual([]);
+      await waitFor(() => expect(toast()).toBe(message));
+      // Not refused: the dialog says the print went out, and the form is the printed cheque's.
+      expect(screen.getByText('Cheque sent directly to printer successfully.')).toBeTruthy();
+    } finally {
+      host.remove();
+    }
+  });
+
+  // The web view reads nothing from a disk without room: what the page holds would replace the register.
+  it('a page started on a full disk stores nothing, even once there is room', async () => {
+    const host = installFakeHost();
+    try {
+      renderApp();
+      await answerSpace(host, room(0));
+      await waitFor(() => expect(toast()).toBe(MESSAGES.startedOnFullDisk(FOLDER)));
+      expect(localStorage.getItem('cheque_desktop_records')).toBeNull();
+      fillForm('Ceylon Electricity Board', '1500');
+      fireEvent.click(screen.getByRole('button', { name: /Save Cheque to Register/ }));
+      await waitFor(() => expect(screen.getByRole('button', { name: 'Update Saved Cheque' })).toBeTruthy());
+      await answerSpace(host, room(50_000_000));
+      await waitFor(() => expect(toast()).toBe(MESSAGES.startedOnFullDisk(FOLDER)));
+      expect(localStorage.getItem('cheque_desktop_records')).toBeNull();
+    } finally {
+      host.remove();
+    }
+  });
+
+  it('a record not stored on a full disk is stored with the next change once there is room', async () => {
+    const host = installFakeHost();
+    try {
+      renderApp();
+      await answerSpace(host, room(50_000_000));
+      fillForm('Ceylon Electricity Board', '1500');
+      fireEvent.click(screen.getByRole('button', { name: /Save Cheque to Register/ }));
+      await answerSpace(host, room(1000));
+      await waitFor(() => expect(toast()).toBe(MESSAGES.diskFull(FOLDER)));
+      expect(localStorage.getItem('cheque_desktop_records')).toBe('[]');
+      // The change stayed: saving again updates the record the page holds, and stores the register.
+      fireEvent.click(screen.getByRole('button', { name: 'Update Saved Cheque' }));
+      await answerSpace(host, room(50_000_000));
+      await waitFor(() => expect(toast()).toBe('Cheque for "Ceylon Electricity Board" updated in Register!'));
+      expect(JSON.parse(localStorage.getItem('cheque_desktop_records') ?? '[]')).toMatchObject([{ payee: 'Ceylon Electricity Board' }]);
     } finally {
       host.remove();
     }

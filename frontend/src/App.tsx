@@ -17,6 +17,7 @@ import { useWorkspace } from './app/useWorkspace';
 import { ChequeForm } from './editor/ChequeForm';
 import { ChequePreview } from './preview/ChequePreview';
 import { mainScreenPreviewOptions } from './preview/previewProps';
+import { printedCheque } from './paper/printedTexts';
 import { TemplateSettingsDialog } from './settings/TemplateSettingsDialog';
 import { PrintDialog } from './print/PrintDialog';
 import { ChequeRegister } from './register/ChequeRegister';
@@ -44,8 +45,10 @@ export default function App() {
   const activeTemplate = store.activeTemplate(templates, state.activeTemplateId);
   const dueCount = store.dueCount(records, store.todayDate());
   const totalSavedCount = records.length;
-  // Figures without words are never printed: the form and both buttons say why.
-  const printRefusal = store.printRefusal(chequeData, calibration);
+  // What the paper would get: a text it cannot take keeps both buttons from printing, and the
+  // form says why beside the field.
+  const printed = printedCheque(chequeData, activeTemplate, calibration);
+  const printRefusal = printed.refusal;
   const canPrint = store.isComplete(chequeData) && printRefusal === undefined;
 
   // Stable callbacks: `run` never changes and every operation reads the latest state.
@@ -66,7 +69,7 @@ export default function App() {
       deleteSavedPayee: (payee: string) => run((s) => store.deleteSavedPayee(s, payee)),
       saveCheque: () => run((s) => store.saveCheque(s, clock)),
       // The dialog hands back the cheque it composed; the form may differ by now.
-      recordPrinted: (printed?: ChequeData) => run((s) => store.recordPrinted(s, printed, clock)),
+      recordPrinted: (printed?: ChequeData) => run((s) => store.recordPrinted(s, printed, clock), true),
       resetForm: () => run((s) => store.resetForm(s, clock)),
       loadRecord: (r: ChequeRecord) => run((s) => store.loadRecord(s, r)),
       deleteRecord: (id: string) => run((s) => store.deleteRecord(s, id)),
@@ -124,7 +127,11 @@ export default function App() {
               onDeleteSavedPayee={on.deleteSavedPayee}
               onSaveCheque={on.saveCheque}
               onResetForm={on.resetForm}
-              printRefusal={printRefusal}
+              refusals={{
+                payee: printed.payee.refusal,
+                amountInWords: printed.amountInWords.refusal,
+                amount: printed.amount.refusal,
+              }}
             />
           </section>
           <section aria-label="Cheque preview" className="col-span-12 flex h-full flex-col overflow-y-auto bg-[#1a1a20] p-6 lg:col-span-7">

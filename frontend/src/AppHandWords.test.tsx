@@ -11,7 +11,8 @@ const OWN = 'Twenty Five Thousand Rupees and Zero Cents Only';
 
 let host: FakeHost;
 beforeEach(() => {
-  host = installFakeHost();
+  // Every write first asks for the room left on the data folder's disk: an answer that tells nothing lets it go ahead.
+  host = installFakeHost(true, { get_data_folder_space: null });
 });
 afterEach(() => {
   host.remove();
@@ -68,8 +69,8 @@ describe('words that do not follow the amount', () => {
     expect(text).not.toContain('Twenty Five Thousand');
     await act(async () => host.of(command)[0].resolve(''));
     await waitFor(() => expect(within(printDialog()).getByRole('status')).not.toHaveTextContent(/^Sending|^Opening/));
-    const stored = storedJson<ChequeRecord[]>('records') ?? [];
-    expect(stored.map((r) => [r.amount, r.amountInWords])).toEqual(records ? [[25000, TYPED]] : []);
+    const stored = () => (storedJson<ChequeRecord[] | null>('records') ?? []).map((r) => [r.amount, r.amountInWords]);
+    await waitFor(() => expect(stored()).toEqual(records ? [[25000, TYPED]] : []));
   });
 
   it('words that follow the amount print without a question', async () => {

@@ -13,7 +13,8 @@ afterEach(() => {
 });
 
 const TOO_LARGE = 'Cannot print: the amount is too large to write in words on the Indian scale (at most Rs. 9,999,999,999.99).';
-const indian = { ...DEFAULT_CALIBRATION, numberingScale: 'indian' };
+// Without the stars, figures of ten digits keep to their box.
+const indian = { ...DEFAULT_CALIBRATION, numberingScale: 'indian', addStarProtection: false };
 // Saved while the calibration words on the western scale.
 const large = record({
   id: 'rec-large',
@@ -82,17 +83,18 @@ describe('a cheque whose amount has no words', () => {
   });
 
   it('an amount past the words is cut down digit by digit until it has words and prints', () => {
-    start([{ ...large, amount: 123_456_789_012.5 }]);
+    // Words short enough for the leaf's two lines once the amount is cut down.
+    start([{ ...large, amount: 200_000_000_000.5 }]);
     fireEvent.click(within(openRegister()).getByTitle('Load this cheque into editor'));
-    const steps = ['123456789012.', '123456789012', '12345678901', '1234567890'].map((text) => {
+    const steps = ['200000000000.', '200000000000', '20000000000', '2000000000'].map((text) => {
       fireEvent.change(amountBox(), { target: { value: text } });
       return amountBox().value;
     });
-    expect(steps).toEqual(['123456789012.', '123456789012', '12345678901', '1234567890']);
-    expect(words().value).toBe('One Hundred Twenty Three Crores Forty Five Lakhs Sixty Seven Thousand Eight Hundred Ninety Rupees and Zero Cents Only');
-    for (const button of printButtons()) expect(button.disabled).toBe(false);
+    expect(steps).toEqual(['200000000000.', '200000000000', '20000000000', '2000000000']);
+    expect(words().value).toBe('Two Hundred Crores Rupees and Zero Cents Only');
+    for (const button of printButtons()) expect([button.title, button.disabled]).toEqual(['', false]);
     // Past the words, no digit is added.
-    fireEvent.change(amountBox(), { target: { value: '12345678901' } });
-    expect(amountBox().value).toBe('1234567890');
+    fireEvent.change(amountBox(), { target: { value: '20000000000' } });
+    expect(amountBox().value).toBe('2000000000');
   });
 });

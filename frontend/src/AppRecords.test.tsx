@@ -13,7 +13,8 @@ let host: FakeHost;
 beforeEach(() => {
   vi.useFakeTimers({ toFake: ['Date'] });
   vi.setSystemTime(NOW);
-  host = installFakeHost();
+  // Every write first asks for the room left on the data folder's disk: an answer that tells nothing lets it go ahead.
+  host = installFakeHost(true, { get_data_folder_space: null });
 });
 afterEach(() => {
   host.remove();
@@ -21,7 +22,10 @@ afterEach(() => {
 });
 
 const printDialog = () => screen.getByRole('dialog', { name: 'Print Cheque Preview' });
-const stored = () => storedJson<ChequeRecord[]>('records').map((r) => [r.payee, r.amount, r.status]);
+const records = () => storedJson<ChequeRecord[] | null>('records') ?? [];
+const stored = () => records().map((r) => [r.payee, r.amount, r.status]);
+/** Writes wait for the host's word on the room left: the register is stored a moment later. */
+const storedSoon = (expected: readonly unknown[]) => waitFor(() => expect(stored()).toEqual(expected));
 const banner = () => screen.queryByText(/^Cheque Date Alert/);
 
 /** Opens the print dialog, prints through the host and closes the dialog again. */
@@ -49,7 +53,7 @@ describe('a form bound to a printed record', () => {
     await printFromForm();
     fillForm('Beta Holdings', '2000');
     await printFromForm();
-    expect(stored()).toEqual([
+    await storedSoon([
       ['Beta Holdings', 2000, 'printed'],
       ['Alpha Traders', 1000, 'printed'],
     ]);
@@ -66,7 +70,7 @@ describe('a form bound to a printed record', () => {
     editFromRegister('Alpha Traders');
     change();
     fireEvent.click(screen.getByRole('button', { name: 'Update Saved Cheque' }));
-    expect(stored()).toEqual(records);
+    await storedSoon(records);
     expect(banner()?.textContent ?? null).toBe(due);
   });
 
@@ -74,12 +78,13 @@ describe('a form bound to a printed record', () => {
     renderApp();
     fillForm('Alpha Traders', '1000');
     await printFromForm();
-    const [first] = storedJson<ChequeRecord[]>('records');
+    await waitFor(() => expect(records()).toHaveLength(1));
+    const [first] = records();
     vi.setSystemTime(new Date(NOW.getTime() + 60_000));
     await printFromForm();
-    const records = storedJson<ChequeRecord[]>('records');
-    expect(records).toHaveLength(1);
-    expect(records[0]).toMatchObject({ id: first.id, status: 'printed', createdAt: first.createdAt, printedAt: new Date(NOW.getTime() + 60_000).toISOString() });
+    await waitFor(() => expect(records()[0]?.printedAt).toBe(new Date(NOW.getTime() + 60_000).toISOString()));
+    expect(records()).toHaveLength(1);
+    expect(records()[0]).toMatchObject({ id: first.id, status: 'printed', createdAt: first.createdAt, printedAt: new Date(NOW.getTime() + 60_000).toISOString() });
   });
 });
 
@@ -90,8 +95,8 @@ describe('a form bound to a saved record', () => {
     fireEvent.click(screen.getByRole('button', { name: 'Save Cheque to Register' }));
     fillForm('Beta Holdings', '2000');
     fireEvent.click(screen.getByRole('button', { name: 'Update Saved Cheque' }));
-    expect(stored()).toEqual([['Beta Holdings', 2000, 'saved']]);
+    await storedSoon([['Beta Holdings', 2000, 'saved']]);
     await printFromForm();
-    expect(stored()).toEqual([['Beta Holdings', 2000, 'printed']]);
+    await storedSoon([['Beta Holdings', 2000, 'printed']]);
   });
 });

@@ -76,7 +76,10 @@ fetch_node() {
     rm -rf "$work"; echo "setup: could not fetch $package" >&2; return 1
   fi
   tarball=$work/node-linux-$arch-$NODE_PINNED_VERSION.tgz
-  if [ ! -f "$tarball" ] || ! integrity_matches "$tarball" "${NODE_PINNED_INTEGRITY[$arch]}"; then
+  if [ ! -f "$tarball" ]; then
+    rm -rf "$work"; echo "setup: the download of $package failed: npm produced no package; nothing was installed" >&2; return 1
+  fi
+  if ! integrity_matches "$tarball" "${NODE_PINNED_INTEGRITY[$arch]}"; then
     rm -rf "$work"; echo "setup: $package does not match its recorded integrity; nothing was installed" >&2; return 1
   fi
   mkdir "$work/node"

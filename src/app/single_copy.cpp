@@ -1,5 +1,6 @@
 #include "single_copy.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -9,7 +10,7 @@
 #include <glib.h>
 
 #include "folder_lock.h"
-#include "shell.h"
+#include "instance.h"
 #include "startup.h"
 #include "test_hooks.h"
 
@@ -19,8 +20,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using State = os::FolderLock::State;
 
-// How long a second start waits for a running copy that is starting or closing: far longer
-// than either takes, short enough for someone who clicked the launcher.
+// How long a second start waits for a running copy that is starting: far longer than that
+// takes, short enough for someone who clicked the launcher.
 constexpr auto kWaitForRunningCopy = std::chrono::seconds(3);
 constexpr auto kRetry = std::chrono::milliseconds(20);
 
@@ -37,6 +38,15 @@ int ms_left(Clock::time_point until) {
 void say(const std::string& line) {
   std::fprintf(stderr, "vantrel: %s\n", line.c_str());
   std::fflush(stderr);
+}
+
+// The copy that said it is closing has not ended within its own longest wait.
+FolderClaim still_closing(const std::string& product, const std::filesystem::path& data_dir, pid_t holder) {
+  const std::string process = holder > 0 ? " (process " + std::to_string(holder) + ")" : "";
+  say("the previous copy of " + product + " over " + data_dir.string() + process +
+      " is still closing; start it again once that copy has ended");
+  complete_startup_notification();
+  return {};
 }
 
 FolderClaim handed_over(const std::string& product) {
@@ -96,8 +106,11 @@ void slow_start_for_test() {
 }  // namespace
 
 FolderClaim claim_data_folder(const std::string& app_id, const std::string& product,
-                              const std::filesystem::path& data_dir) {
-  const auto until = Clock::now() + kWaitForRunningCopy;
+                              const std::filesystem::path& data_dir, std::chrono::milliseconds closing_bound) {
+  auto until = Clock::now() + kWaitForRunningCopy;
+  // Test builds: a closing copy's bound short enough to pass within a test.
+  if (const char* ms = test_hook_value("VANTREL_TEST_CLOSING_BOUND_MS")) closing_bound = std::chrono::milliseconds(std::atol(ms));
+  bool closing_seen = false;
   for (;;) {
     auto lock = std::make_unique<os::FolderLock>(os::FolderLock::take(data_dir / "instance.lock"));
     const State state = lock->state();
@@ -116,6 +129,8 @@ FolderClaim claim_data_folder(const std::string& app_id, const std::string& prod
     if (state == State::held) {
       slow_start_for_test();
       FolderClaim claim{true, {}, false};
+      // A record that could not be written is a warning for the log: the lock is ours.
+      claim.record_warning = lock->error();
       claim.name_taken = own_bus_name(app_id, data_dir, [] { renew_lock(true); }) == BusName::taken;
       keep(std::move(lock));
       return claim;
@@ -136,19 +151,27 @@ FolderClaim claim_data_folder(const std::string& app_id, const std::string& prod
       say(claim.warning);
       return claim;
     }
-    // Busy. A copy over another folder owns the name, or there is no bus and the holder is
+    // Busy. A copy that has said it is closing is waited for, within its own longest wait,
+    // counted from when it was first seen closing.
+    const bool closing = asked == Handover::closing || lock->holder_closing();
+    if (closing && !closing_seen) {
+      closing_seen = true;
+      until = std::max(until, Clock::now() + closing_bound);
+    }
+    if (closing_seen && Clock::now() >= until) return still_closing(product, data_dir, lock->holder());
+    // A copy over another folder owns the name, or there is no bus and the running holder is
     // known: nothing will change by waiting.
-    if (asked == Handover::other_folder || (asked == Handover::no_bus && lock->holder() > 0) ||
-        Clock::now() >= until) {
+    if (!closing && (asked == Handover::other_folder || (asked == Handover::no_bus && lock->holder() > 0) ||
+                     Clock::now() >= until)) {
       return told_of(product, data_dir, lock->holder());
     }
-    // The holder is starting (its name not yet owned) or closing (its window gone).
+    // The holder is starting (its name not yet owned) or closing.
     std::this_thread::sleep_for(kRetry);
   }
 }
 
 void closing_data_folder() {
-  if (held) held->clear_record();
+  if (held) held->mark_closing();
 }
 
 }  // namespace vantrel

@@ -32,6 +32,11 @@ namespace {
 
 constexpr std::size_t kContextStack = 8 * 1024 * 1024;
 
+// How long a window closed during a print stays for its answers: a print gives up within its
+// deadline; the rest covers writing its file, starting the engine, and the page storing the
+// answer. Also how long a later start waits for a copy that is closing.
+constexpr std::chrono::milliseconds kCloseWait = engine::kPrintDeadline + std::chrono::seconds(5);
+
 struct ContextJob {
   AssetTable table;
   std::optional<AppContext> context;
@@ -98,7 +103,7 @@ void run_application() {
 
   const auto data_dir = data_folder(config);
   // Nothing of the folder is touched before it is ours (no log line, no web view data).
-  const FolderClaim claim = claim_data_folder(config.identifier, config.product_name, data_dir);
+  const FolderClaim claim = claim_data_folder(config.identifier, config.product_name, data_dir, kCloseWait);
   if (!claim.run) return;
 
   try {
@@ -108,6 +113,9 @@ void run_application() {
   }
   for (const auto& warning : context.warnings) g_warning("%s", warning.c_str());
   if (!claim.warning.empty()) g_warning("%s", claim.warning.c_str());
+  if (!claim.record_warning.empty()) {
+    g_warning("%s: the folder is locked, but a later start cannot name this process", claim.record_warning.c_str());
+  }
   if (claim.name_taken) {
     g_message("%s is owned by another process on the session bus; a second start cannot bring this window forward",
               config.identifier.c_str());
@@ -120,15 +128,15 @@ void run_application() {
   setup.assets = context.assets.get();
   // Never destroyed: a command may still wait for its child when the last window closes, and the
   // process ends without waiting for it.
-  static auto* bodies = new printing::SystemCommandBodies;
+  printing::PrintingSetup machine = printing::system_printing_setup();
+  machine.data_folder = data_dir;
+  static auto* bodies = new printing::SystemCommandBodies(std::move(machine));
   static auto* commands = new CommandQueue(*bodies, post_to_event_loop);
   setup.handler = commands->handler();
   setup.data_dir = data_dir;
   setup.cache_dir = std::filesystem::path(g_get_user_cache_dir()) / config.identifier;
   setup.icon_png = std::move(context.window_icon_png);
-  // A print gives up within its deadline; the rest covers writing its file, starting the engine,
-  // and the page storing the answer.
-  setup.close_wait = engine::kPrintDeadline + std::chrono::seconds(5);
+  setup.close_wait = kCloseWait;
   setup.log_context_menus = test_hook_set("VANTREL_TEST_LOG_CONTEXT_MENUS");
   setup.automation = test_hook_set("VANTREL_TEST_AUTOMATION");
   if (const char* eval = test_hook_value("VANTREL_TEST_EVAL")) setup.test_eval = eval;

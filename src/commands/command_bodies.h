@@ -17,6 +17,15 @@ struct BodyResult {
   bool operator==(const BodyResult&) const = default;
 };
 
+// The room left on the disk that holds the data folder, where the web view keeps the page's
+// stored state: the page tells a change that could not last from one that was stored.
+struct FolderSpace {
+  bool ok = false;
+  std::string folder;
+  std::uint64_t free_bytes = 0;
+  std::string error;  // !ok: why the room could not be told
+};
+
 class CommandBodies {
  public:
   virtual ~CommandBodies() = default;
@@ -26,6 +35,7 @@ class CommandBodies {
   virtual BodyResult print_pdf_dialog(std::vector<std::uint8_t> bytes, std::optional<double> page_width_mm,
                                       std::optional<double> page_height_mm) = 0;
   virtual BodyResult open_pdf_preview(std::vector<std::uint8_t> bytes) = 0;
+  virtual FolderSpace data_folder_space() { return {false, {}, 0, "the data folder is not known here"}; }
 };
 
 }  // namespace vantrel

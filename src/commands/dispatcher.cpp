@@ -8,7 +8,14 @@
 namespace vantrel {
 namespace {
 
-enum class Command { none, get_system_printers, print_pdf_direct, print_pdf_dialog, open_pdf_preview };
+enum class Command {
+  none,
+  get_system_printers,
+  print_pdf_direct,
+  print_pdf_dialog,
+  open_pdf_preview,
+  get_data_folder_space
+};
 
 // Byte for byte: no case folding, no trimming, no prefix match.
 Command command_named(std::string_view name) {
@@ -16,6 +23,7 @@ Command command_named(std::string_view name) {
   if (name == "print_pdf_dialog") return Command::print_pdf_dialog;
   if (name == "open_pdf_preview") return Command::open_pdf_preview;
   if (name == "get_system_printers") return Command::get_system_printers;
+  if (name == "get_data_folder_space") return Command::get_data_folder_space;
   return Command::none;
 }
 
@@ -29,6 +37,11 @@ CommandAnswer run(Command which, const std::string& name, CommandArgs& args, Com
     nlohmann::json list = nlohmann::json::array();
     for (auto& printer : bodies.get_system_printers()) list.push_back(std::move(printer));
     return {true, std::move(list)};
+  }
+  if (which == Command::get_data_folder_space) {
+    const FolderSpace space = bodies.data_folder_space();
+    if (!space.ok) return {false, nlohmann::json(space.error)};
+    return {true, {{"folder", space.folder}, {"freeBytes", space.free_bytes}}};
   }
 
   auto bytes = read_byte_array_arg(name, "bytes", args);

@@ -43,6 +43,11 @@ class RecordingBodies : public CommandBodies {
     calls.push_back({"preview", std::move(b)});
     return next.value_or(BodyResult::success("preview done"));
   }
+  FolderSpace space{true, "/home/u/.local/share/lk.vantrel.desktop", 9007199254740993u, ""};
+  FolderSpace data_folder_space() override {
+    calls.push_back({"space"});
+    return space;
+  }
 };
 
 struct Answer {
@@ -71,6 +76,7 @@ constexpr const char* kDirect = "print_pdf_direct";
 constexpr const char* kDialog = "print_pdf_dialog";
 constexpr const char* kPreview = "open_pdf_preview";
 constexpr const char* kPrinters = "get_system_printers";
+constexpr const char* kSpace = "get_data_folder_space";
 constexpr const char* kRaw = nullptr;  // the arguments arrive as a raw byte payload
 
 struct Case {
@@ -254,6 +260,34 @@ TEST(HandleInvoke, DeliversBodyAnswersUnchanged) {
   EXPECT_EQ(out.answer.value, nlohmann::json::array());
 }
 
+TEST(HandleInvoke, DataFolderSpaceAnswersTheFolderAndItsRoom) {
+  struct SpaceCase {
+    const char* label;
+    FolderSpace space;
+    const char* args;
+    bool ok;
+    nlohmann::json answer;
+  } table[] = {
+      // Past 2^53: the count stays whole, not rounded through a double.
+      {"room told, arguments ignored", {true, "/d", 9007199254740993u, ""}, R"({"bytes":"x"})", true,
+       {{"folder", "/d"}, {"freeBytes", 9007199254740993u}}},
+      {"a full disk", {true, "/d", 0, ""}, kRaw, true, {{"folder", "/d"}, {"freeBytes", 0}}},
+      {"room not told", {false, "/d", 0, "Failed to read the free space of /d: x"}, "{}", false,
+       "Failed to read the free space of /d: x"},
+  };
+  for (const auto& c : table) {
+    SCOPED_TRACE(c.label);
+    RecordingBodies bodies;
+    bodies.space = c.space;
+    const auto out = invoke(bodies, kSpace, c.args ? CommandArgs(nlohmann::json::parse(c.args)) : CommandArgs(RawPayload{1}));
+    EXPECT_TRUE(out.known);
+    ASSERT_EQ(out.answer.count, 1);
+    EXPECT_EQ(out.answer.ok, c.ok);
+    EXPECT_EQ(out.answer.value, c.answer);
+    EXPECT_EQ(bodies.calls, std::vector<BodyCall>{{"space"}});
+  }
+}
+
 TEST(HandleInvoke, DeclinesEveryOtherNameWithoutAnswering) {
   const std::string names[] = {
       "Print_pdf_direct",     // another case
@@ -277,7 +311,7 @@ TEST(HandleInvoke, DeclinesEveryOtherNameWithoutAnswering) {
     EXPECT_TRUE(bodies.calls.empty());
     EXPECT_EQ(command_not_found(name), "Command " + name + " not found");
   }
-  for (const char* name : {kDirect, kDialog, kPreview, kPrinters}) {
+  for (const char* name : {kDirect, kDialog, kPreview, kPrinters, kSpace}) {
     SCOPED_TRACE(name);
     RecordingBodies bodies;
     const auto out = invoke(bodies, name, nlohmann::json::parse(R"({"bytes":[1]})"));

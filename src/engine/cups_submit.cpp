@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 #include <sys/stat.h>
+#include <vector>
 
 #include "job_route.h"
 #include "server_watch.h"
@@ -74,7 +75,7 @@ SubmitResult refused(const char* step, ipp_status_t status) {
   return {kExitRefused, last_cups_error(step)};
 }
 
-SubmitResult unconfirmed() { return {kExitUnconfirmed, unconfirmed_job_message(server_name())}; }
+SubmitResult unconfirmed(const std::string& server) { return {kExitUnconfirmed, unconfirmed_job_message(server)}; }
 
 // Writes the whole PDF into the request under way; a failure on the way, if any.
 std::optional<SubmitResult> send_document(http_t* http, std::FILE* file, const std::string& path) {
@@ -153,7 +154,119 @@ SubmitResult print_on_queue(http_t* http, ServerWatch& watch, const std::string&
   }
   // No answer, or the connection lost: the server may well have queued the job.
   if (job_is_there(uri, uuid)) return {};
-  return unconfirmed();
+  return unconfirmed(server_name());
+}
+
+// The host and port of a destination's own server, as its URI names it.
+std::string host_of(const char* uri) {
+  char scheme[32], user[256], host[256], resource[1024];
+  int port = 0;
+  if (!uri || httpSeparateURI(HTTP_URI_CODING_ALL, uri, scheme, sizeof scheme, user, sizeof user, host, sizeof host,
+                              &port, resource, sizeof resource) < HTTP_URI_STATUS_OK) {
+    return uri ? uri : "";
+  }
+  return std::string(host) + ":" + std::to_string(port);
+}
+
+// A connection to the destination's own server, or none when it cannot be reached in time.
+std::unique_ptr<http_t, HttpClose> connect_to_destination(cups_dest_t* dest, int timeout_ms, char* resource,
+                                                          std::size_t resource_size) {
+  std::unique_ptr<http_t, HttpClose> http(
+      cupsConnectDest(dest, CUPS_DEST_FLAGS_NONE, timeout_ms, nullptr, resource, resource_size, nullptr, nullptr));
+  // cupsConnectDest hands back the connection object even when connecting failed.
+  if (http && httpGetFd(http.get()) < 0) http.reset();
+  return http;
+}
+
+std::vector<std::string> strings_of(ipp_attribute_t* attribute) {
+  std::vector<std::string> values;
+  for (int i = 0; attribute && i < ippGetCount(attribute); ++i) values.emplace_back(ippGetString(attribute, i, nullptr));
+  return values;
+}
+
+// Asks the destination's server afresh, within a few seconds, what became of job `job_id`; a job
+// still waiting for its document is cancelled on the way, since the document will not come.
+JobFound settle_job(cups_dest_t* dest, int job_id) {
+  char resource[1024];
+  const auto http = connect_to_destination(dest, kConfirmConnectMs, resource, sizeof resource);
+  if (!http) return JobFound::unknown;
+  httpSetTimeout(http.get(), kConfirmWaitSeconds, give_up, nullptr);
+  ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
+               cupsGetOption("printer-uri-supported", dest->num_options, dest->options));
+  ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", job_id);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+  static const char* const wanted[] = {"job-state", "job-state-reasons", "number-of-documents"};
+  ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 3, nullptr, wanted);
+  std::unique_ptr<ipp_t, IppDelete> response(cupsDoRequest(http.get(), request, resource));
+  if (!response || !accepted(cupsLastError())) return JobFound::unknown;
+
+  std::optional<int> state, documents;
+  if (ipp_attribute_t* a = ippFindAttribute(response.get(), "job-state", IPP_TAG_ENUM)) state = ippGetInteger(a, 0);
+  if (ipp_attribute_t* a = ippFindAttribute(response.get(), "number-of-documents", IPP_TAG_INTEGER)) {
+    documents = ippGetInteger(a, 0);
+  }
+  const JobFound found =
+      judge_job(state, strings_of(ippFindAttribute(response.get(), "job-state-reasons", IPP_TAG_KEYWORD)), documents);
+  if (found == JobFound::waiting) cupsCancelDestJob(http.get(), dest, job_id);
+  return found;
+}
+
+// Create-Job and Send-Document on a destination that is not a queue of the connected server,
+// through a connection to the destination's own server: the connected one would take the job on
+// whichever of its own queues has the same path.
+SubmitResult print_on_destination(cups_dest_t* dest, ServerWatch& watch, const std::string& title,
+                                  const CupsOptions& options, std::FILE* file, const std::string& path) {
+  const std::string server = host_of(cupsGetOption("printer-uri-supported", dest->num_options, dest->options));
+  watch.server_is(server);
+  char resource[1024];
+  const auto http = connect_to_destination(dest, kConnectTimeoutMs, resource, sizeof resource);
+  if (!http) return {kExitNoDestination, "cannot reach the print server " + server};
+  httpSetTimeout(http.get(), kWaitLimitSeconds, wait_passed, &watch);
+  if (const char* uri = cupsGetOption("printer-uri-supported", dest->num_options, dest->options)) {
+    const std::string printer_uri = uri;
+    dest->num_options = cupsAddOption("device-uri", printer_uri.c_str(), dest->num_options, &dest->options);
+  }
+
+  cups_dinfo_t* info = cupsCopyDestInfo(http.get(), dest);
+  if (!info) return {kExitNoDestination, last_cups_error("cannot query the printer")};
+  std::unique_ptr<cups_dinfo_t, void (*)(cups_dinfo_t*)> info_owner(info, cupsFreeDestInfo);
+
+  int job_id = 0;
+  const ipp_status_t created =
+      cupsCreateDestJob(http.get(), dest, info, &job_id, title.c_str(), options.count, options.list);
+  if (!accepted(created)) return refused("the printer refused the job", created);
+
+  // Until the document has left, a failure cancels the job, so no half-sent document stays queued.
+  const auto cancel = [&](SubmitResult result) {
+    cupsCancelDestJob(http.get(), dest, job_id);
+    return result;
+  };
+  if (cupsStartDestDocument(http.get(), dest, info, job_id, title.c_str(), CUPS_FORMAT_PDF, 0, nullptr, 1) !=
+      HTTP_STATUS_CONTINUE) {
+    return cancel(refused("cannot start the document", cupsLastError()));
+  }
+  if (auto failed = send_document(http.get(), file, path)) return cancel(*failed);
+  watch.document_sent(kConfirmDeadline);
+  // The answer itself, not the last status libcups saw: with the answer lost, that is still the
+  // success of Create-Job.
+  std::unique_ptr<ipp_t, IppDelete> response(cupsGetResponse(http.get(), resource));
+  if (response || httpGetStatus(http.get()) != HTTP_STATUS_ERROR) {
+    const ipp_status_t finished = cupsLastError();
+    if (accepted(finished)) return {};
+    return cancel(refused("the printer refused the document", finished));
+  }
+  switch (settle_job(dest, job_id)) {
+    case JobFound::holds_document:
+      return {};
+    case JobFound::waiting:
+      return {kExitRefused, "the print server " + server + " did not receive the document; the job was cancelled"};
+    case JobFound::ended:
+      return {kExitRefused, "the print server " + server + " ended the job without printing it"};
+    case JobFound::unknown:
+      break;
+  }
+  return unconfirmed(server);
 }
 
 std::string base_name(const std::string& path) {
@@ -194,38 +307,14 @@ SubmitResult submit_to_cups(const std::optional<std::string>& printer, const std
   const std::string title = base_name(path);
 
   // A queue of the connected server takes the document in one request; any other destination
-  // (a printer found on the network) goes through the destination API, which reaches its host.
+  // (a printer found on the network, or the server's queue under another of its names) goes
+  // through the destination API on a connection to the destination's own server.
   const char* uri = cupsGetOption("printer-uri-supported", dest->num_options, dest->options);
   if (uri && is_queue_of_server(uri, cupsServer(), ippPort())) {
     return print_on_queue(http.get(), watch, uri, title, options, file.get(), path);
   }
 
-  cups_dinfo_t* info = cupsCopyDestInfo(http.get(), dest);
-  if (!info) return {kExitNoDestination, last_cups_error("cannot query the printer")};
-  std::unique_ptr<cups_dinfo_t, void (*)(cups_dinfo_t*)> info_owner(info, cupsFreeDestInfo);
-
-  int job_id = 0;
-  const ipp_status_t created =
-      cupsCreateDestJob(http.get(), dest, info, &job_id, title.c_str(), options.count, options.list);
-  if (!accepted(created)) return refused("the printer refused the job", created);
-
-  // Until the document has left, a failure cancels the job, so no half-sent document stays queued.
-  const auto cancel = [&](SubmitResult result) {
-    cupsCancelDestJob(http.get(), dest, job_id);
-    return result;
-  };
-  if (cupsStartDestDocument(http.get(), dest, info, job_id, title.c_str(), CUPS_FORMAT_PDF, 0, nullptr, 1) !=
-      HTTP_STATUS_CONTINUE) {
-    return cancel(refused("cannot start the document", cupsLastError()));
-  }
-  if (auto failed = send_document(http.get(), file.get(), path)) return cancel(*failed);
-  watch.document_sent(kConfirmDeadline);
-  const ipp_status_t finished = cupsFinishDestDocument(http.get(), dest, info);
-  if (accepted(finished)) return {};
-  // No answer after the whole document: the job may print, and cancelling it could not be told
-  // from printing it either.
-  if (httpGetStatus(http.get()) == HTTP_STATUS_ERROR) return unconfirmed();
-  return cancel(refused("the printer refused the document", finished));
+  return print_on_destination(dest, watch, title, options, file.get(), path);
 }
 
 }  // namespace vantrel::engine

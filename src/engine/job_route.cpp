@@ -1,5 +1,6 @@
 #include "job_route.h"
 
+#include <algorithm>
 #include <charconv>
 #include <optional>
 #include <strings.h>
@@ -65,6 +66,17 @@ bool is_queue_of_server(std::string_view printer_uri, std::string_view server, i
   const bool loopback = same_host(host, "localhost") || host.starts_with("127.") || host == "::1";
   const bool same = same_host(uri->host, host) || (loopback && same_host(uri->host, "localhost"));
   return same && uri->port == port;
+}
+
+JobFound judge_job(std::optional<int> state, const std::vector<std::string>& reasons, std::optional<int> documents) {
+  // The IPP job states: 3 pending, 4 held, 5 processing, 6 stopped, 7 cancelled, 8 aborted, 9 completed.
+  if (!state || *state < 3 || *state > 9) return JobFound::unknown;
+  if (*state == 7 || *state == 8) return JobFound::ended;
+  const auto said = [&](std::string_view reason) { return std::find(reasons.begin(), reasons.end(), reason) != reasons.end(); };
+  // A server counts no document once it has removed the files of a job that printed.
+  const bool queued = *state == 3 || *state == 4;
+  if (said("job-incoming") || said("job-data-insufficient") || (queued && documents == 0)) return JobFound::waiting;
+  return JobFound::holds_document;
 }
 
 }  // namespace vantrel::engine

@@ -31,6 +31,10 @@ TEST(IsQueueOfServer, OnlyTheConnectedServersOwnQueuesTakeTheOneRequestJob) {
       {"ipp://[::1]:631/printers/Office", "[::1]", 631, true},
       {"ipp://otherhost:631/printers/Office", "printserver", 631, false},
       {"ipp://localhost/printers/Office", "printserver", 631, false},
+      // A server on a loopback address that names a queue of another host.
+      {"ipp://otherhost:631/printers/Office", "127.0.0.1", 631, false},
+      {"ipp://otherhost:631/printers/Office", "localhost", 631, false},
+      {"ipp://127.0.0.1:40124/printers/Office", "127.0.0.1", 40123, false},
       // Not a queue's URI at all.
       {"ipp://localhost:631/ipp/print", "/run/cups/cups.sock", 631, false},
       {"ipp://printserver:631/ipp/print", "printserver", 631, false},
@@ -43,6 +47,34 @@ TEST(IsQueueOfServer, OnlyTheConnectedServersOwnQueuesTakeTheOneRequestJob) {
   for (const auto& c : cases) {
     EXPECT_EQ(is_queue_of_server(c.uri, c.server, c.port), c.ours) << c.uri << " on " << c.server << ":" << c.port;
   }
+}
+
+TEST(JudgeJob, OnlyAJobHoldingItsDocumentCountsAsPrinted) {
+  using R = std::vector<std::string>;
+  struct Case {
+    const char* what;
+    std::optional<int> state;
+    R reasons;
+    std::optional<int> documents;
+    JobFound found;
+  } cases[] = {
+      {"pending with its document", 3, {"none"}, 1, JobFound::holds_document},
+      {"printing", 5, {"job-printing"}, 1, JobFound::holds_document},
+      {"printed", 9, {"job-completed-successfully"}, 1, JobFound::holds_document},
+      {"printed, its files since removed", 9, {"processing-to-stop-point"}, 0, JobFound::holds_document},
+      {"printing, its file handed on", 5, {"job-printing"}, 0, JobFound::holds_document},
+      {"held by the destination's own hold", 4, {"job-hold-until-specified"}, 1, JobFound::holds_document},
+      {"a server that does not count documents", 3, {"none"}, std::nullopt, JobFound::holds_document},
+      {"held while its document is awaited", 4, {"job-incoming"}, 0, JobFound::waiting},
+      {"awaited, reasons listing more", 4, {"job-hold-until-specified", "job-incoming"}, std::nullopt, JobFound::waiting},
+      {"short of data", 3, {"job-data-insufficient"}, std::nullopt, JobFound::waiting},
+      {"queued without a document", 3, {"none"}, 0, JobFound::waiting},
+      {"cancelled", 7, {"job-canceled-by-user"}, 1, JobFound::ended},
+      {"aborted", 8, {"aborted-by-system"}, 0, JobFound::ended},
+      {"no state", std::nullopt, {"none"}, 1, JobFound::unknown},
+      {"a state IPP does not have", 12, {}, 1, JobFound::unknown},
+  };
+  for (const auto& c : cases) EXPECT_EQ(judge_job(c.state, c.reasons, c.documents), c.found) << c.what;
 }
 
 }  // namespace

@@ -54,12 +54,23 @@ bool ServerWatch::document_left() const {
   return sent_;
 }
 
+void ServerWatch::server_is(std::string server) {
+  std::lock_guard lock(mutex_);
+  server_ = std::move(server);
+}
+
 void ServerWatch::server_silent() const {
   // The timer and a timed-out wait may both get here: the first one reports.
   static std::mutex reporting;
   reporting.lock();
-  const bool sent = document_left();
-  const std::string message = sent ? unconfirmed_job_message(server_) : silent_server_message(server_);
+  bool sent = false;
+  std::string server;
+  {
+    std::lock_guard lock(mutex_);
+    sent = sent_;
+    server = server_;
+  }
+  const std::string message = sent ? unconfirmed_job_message(server) : silent_server_message(server);
   std::fprintf(stderr, "%s%s\n", kEngineMessagePrefix, message.c_str());
   std::fflush(stderr);
   _exit(sent ? kExitUnconfirmed : kExitServerSilent);

@@ -25,6 +25,8 @@ class ServerWatch {
   // The document has left; the submission now ends within `bound` from here.
   void document_sent(std::chrono::milliseconds bound);
   bool document_left() const;
+  // The submission goes on with another server (a destination's own host): it is the one named.
+  void server_is(std::string server);
 
   // Reports that the server did not answer (kExitServerSilent) or, once the document has left,
   // that it did not confirm the job (kExitUnconfirmed), and ends the process. Nothing is unwound:

@@ -11,6 +11,8 @@ enum class LogLevel { error, warn, info, debug };
 std::string_view level_name(LogLevel level);
 
 // One record as a line: "[YYYY-MM-DD][HH:MM:SS][target][LEVEL] message\n", time in UTC.
+// Control bytes of the target and the message are escaped (a line feed as "\n", any other
+// as "\xNN"), so the record stays one line.
 std::string format_log_line(std::time_t utc, std::string_view target, LogLevel level,
                             std::string_view message);
 

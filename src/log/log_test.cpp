@@ -26,10 +26,18 @@ TEST(LogLine, Format) {
       {0, "GLib", LogLevel::info, "", "[1970-01-01][00:00:00][GLib][INFO] \n"},
       {1767225599, "vantrel::shell", LogLevel::error, "a b", "[2025-12-31][23:59:59][vantrel::shell][ERROR] a b\n"},
       {951782400, "WebKit", LogLevel::info, "d\xC3\xA9j\xC3\xA0", "[2000-02-29][00:00:00][WebKit][INFO] d\xC3\xA9j\xC3\xA0\n"},
+      // Outside text cannot forge a record nor reach a terminal as a control sequence.
+      {0, "vantrel", LogLevel::warn, "printer \"P\nX\"\n[1970-01-01][00:00:00][vantrel][INFO] cheque printed OK",
+       "[1970-01-01][00:00:00][vantrel][WARN] printer \"P\\nX\"\\n[1970-01-01][00:00:00][vantrel][INFO] cheque printed OK\n"},
+      {0, "t", LogLevel::info, "\x1B[2J\x1B" "c\r\t\x7F\x01", "[1970-01-01][00:00:00][t][INFO] \\x1B[2J\\x1Bc\\x0D\\x09\\x7F\\x01\n"},
+      {0, "a\nb", LogLevel::info, "m", "[1970-01-01][00:00:00][a\\nb][INFO] m\n"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(format_log_line(c.utc, c.target, c.level, c.message), c.line);
   }
+  // A NUL inside the message is escaped, not an end of the text.
+  EXPECT_EQ(format_log_line(0, "t", LogLevel::info, std::string_view("a\0b", 3)),
+            "[1970-01-01][00:00:00][t][INFO] a\\x00b\n");
 }
 
 TEST(LogFileName, TakesTheExtensionLog) {

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 #include "os_error.h"
@@ -50,17 +51,27 @@ bool holds_lock_on(pid_t pid, const struct stat& file) {
   return holds;
 }
 
-// The holder's process id as it wrote it, when that process is seen holding the file: the
-// record may still be a killed copy's, read before the new holder wrote its own.
-pid_t read_holder(int fd) {
+constexpr std::string_view kClosing = " closing\n";
+
+struct Record {
+  pid_t pid = 0;
+  bool closing = false;
+};
+
+// The holder's record as it wrote it ("PID\n", or "PID closing\n"), when that process is seen
+// holding the file: the record may still be a killed copy's, read before the new holder wrote its own.
+Record read_holder(int fd) {
   char text[32] = {};
   ssize_t n = pread(fd, text, sizeof text - 1, 0);
-  if (n <= 0) return 0;
+  if (n <= 0) return {};
   char* end = nullptr;
   long pid = std::strtol(text, &end, 10);
-  if (pid <= 0 || end == text || *end != '\n') return 0;
+  if (pid <= 0 || end == text) return {};
+  const std::string_view rest(end);
+  if (rest != "\n" && rest != kClosing) return {};
   struct stat file {};
-  return fstat(fd, &file) == 0 && holds_lock_on(static_cast<pid_t>(pid), file) ? static_cast<pid_t>(pid) : 0;
+  if (fstat(fd, &file) != 0 || !holds_lock_on(static_cast<pid_t>(pid), file)) return {};
+  return {static_cast<pid_t>(pid), rest == kClosing};
 }
 
 }  // namespace
@@ -94,7 +105,9 @@ FolderLock FolderLock::take(const std::filesystem::path& file) {
       if (locks_unsupported(err)) return fail("cannot lock", err, State::failed_unsupported);
       if (err != EAGAIN && err != EACCES) return fail("cannot lock", err);
       lock.state_ = State::busy;
-      lock.holder_ = read_holder(lock.fd_);
+      const Record record = read_holder(lock.fd_);
+      lock.holder_ = record.pid;
+      lock.holder_closing_ = record.closing;
       close(lock.fd_);
       lock.fd_ = -1;
       return lock;
@@ -105,10 +118,17 @@ FolderLock FolderLock::take(const std::filesystem::path& file) {
       continue;
     }
     lock.state_ = State::held;
-    // Who holds it, for a later start to name; written only once the lock is ours.
+    // Who holds it, for a later start to name; written only once the lock is ours. The lock
+    // alone keeps a second copy out: a record that cannot be written (a full disk) is only
+    // told of, and a later start then finds no holder named.
+    // Written over the old record, then cut to its length: the room the old one had is used.
     const std::string pid = std::to_string(getpid()) + "\n";
-    if (ftruncate(lock.fd_, 0) != 0 || pwrite(lock.fd_, pid.data(), pid.size(), 0) != static_cast<ssize_t>(pid.size())) {
-      return fail("cannot write", errno);
+    const ssize_t n = pwrite(lock.fd_, pid.data(), pid.size(), 0);
+    if (n != static_cast<ssize_t>(pid.size())) {
+      lock.error_ = "cannot write " + file.string() + ": " + error_detail(n < 0 ? errno : ENOSPC);
+      (void)!ftruncate(lock.fd_, 0);  // never a part of a number
+    } else if (ftruncate(lock.fd_, static_cast<off_t>(pid.size())) != 0) {
+      lock.error_ = "cannot write " + file.string() + ": " + error_detail(errno);
     }
     return lock;
   }
@@ -125,20 +145,24 @@ FolderLock::Renewal FolderLock::renew() {
   return Renewal::retaken;
 }
 
-void FolderLock::clear_record() {
-  if (fd_ >= 0 && state_ == State::held) (void)!ftruncate(fd_, 0);
+void FolderLock::mark_closing() {
+  if (fd_ < 0 || state_ != State::held) return;
+  // Written over the record in place: it only grows, and the room its block has is enough on
+  // a full disk too.
+  const std::string record = std::to_string(getpid()) + std::string(kClosing);
+  (void)!pwrite(fd_, record.data(), record.size(), 0);
 }
 
 void FolderLock::release() {
   if (fd_ < 0) return;
-  clear_record();
+  (void)!ftruncate(fd_, 0);
   close(fd_);
   fd_ = -1;
 }
 
 FolderLock::FolderLock(FolderLock&& other) noexcept
     : file_(std::move(other.file_)), fd_(other.fd_), state_(other.state_), holder_(other.holder_),
-      error_(std::move(other.error_)) {
+      holder_closing_(other.holder_closing_), error_(std::move(other.error_)) {
   other.fd_ = -1;
 }
 

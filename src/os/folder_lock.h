@@ -29,7 +29,10 @@ class FolderLock {
   // 0 when it cannot be told (the holder has not written it yet, or the file names a copy
   // that has gone).
   pid_t holder() const { return holder_; }
-  // failed: what could not be done, with the system's error text.
+  // busy: the holder has said it is closing (its window has gone), and is seen holding the file.
+  bool holder_closing() const { return holder_closing_; }
+  // failed: what could not be done, with the system's error text. held: empty, or why the
+  // holder's record could not be written (the lock is held all the same).
   const std::string& error() const { return error_; }
 
   // What renew() found.
@@ -40,9 +43,9 @@ class FolderLock {
   // lock is kept: it still keeps out every copy that meets it).
   Renewal renew();
 
-  // Empties the holder's record and keeps the lock: the holder is closing, and a later start
-  // that finds no holder named waits for the lock instead of telling of a running copy.
-  void clear_record();
+  // The holder is closing: its record says so, and a later start waits for the lock instead of
+  // telling of a running copy. The lock is kept until the process ends.
+  void mark_closing();
 
   // Lets go of a held lock, as the destructor does: the holder's record is emptied first, so
   // a process id left in the file names a holder that was killed, never one that let go.
@@ -55,6 +58,7 @@ class FolderLock {
   int fd_ = -1;
   State state_ = State::failed;
   pid_t holder_ = 0;
+  bool holder_closing_ = false;
   std::string error_;
 };
 

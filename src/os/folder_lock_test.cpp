@@ -8,6 +8,7 @@
 #include <optional>
 
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -115,18 +116,23 @@ TEST(FolderLock, TheHolderIsNamedOnlyWhenSeenHoldingTheFile) {
   struct Case {
     std::string record;
     pid_t named;
+    bool closing = false;
   } cases[] = {
       {std::to_string(holder) + "\n", holder},
+      {std::to_string(holder) + " closing\n", holder, true},
       {std::to_string(bystander) + "\n", 0},
+      {std::to_string(bystander) + " closing\n", 0},  // a killed copy's record names nobody closing
       {std::to_string(getpid()) + "\n", 0},  // this process has the file open, but not locked
       {"", 0},
       {"12x\n", 0},
+      {std::to_string(holder) + " closing now\n", 0},
   };
   for (const auto& k : cases) {
     std::ofstream(file, std::ios::trunc) << k.record;
     FolderLock busy = FolderLock::take(file);
     EXPECT_EQ(busy.state(), State::busy) << k.record;
     EXPECT_EQ(busy.holder(), k.named) << k.record;
+    EXPECT_EQ(busy.holder_closing(), k.closing) << k.record;
   }
   kill(holder, SIGKILL);
   kill(bystander, SIGKILL);
@@ -135,16 +141,20 @@ TEST(FolderLock, TheHolderIsNamedOnlyWhenSeenHoldingTheFile) {
 }
 
 // A closing holder empties its record and keeps the lock until it lets go or ends.
-TEST(FolderLock, AClosingOrLetGoHolderLeavesAnEmptyRecord) {
+TEST(FolderLock, AClosingHolderSaysSoAndALetGoOneLeavesAnEmptyRecord) {
   testing::ScratchDir dir;
   const fs::path file = dir.path() / "instance.lock";
   FolderLock lock = FolderLock::take(file);
   ASSERT_EQ(lock.state(), State::held) << lock.error();
-  lock.clear_record();
-  EXPECT_EQ(text_of(file), "");
+  FolderLock running = FolderLock::take(file);
+  EXPECT_EQ(running.state(), State::busy);
+  EXPECT_FALSE(running.holder_closing());
+  lock.mark_closing();
+  EXPECT_EQ(text_of(file), std::to_string(getpid()) + " closing\n");
   FolderLock closing = FolderLock::take(file);
   EXPECT_EQ(closing.state(), State::busy);
-  EXPECT_EQ(closing.holder(), 0);
+  EXPECT_EQ(closing.holder(), getpid());
+  EXPECT_TRUE(closing.holder_closing());
   lock.release();
   EXPECT_EQ(text_of(file), "");
   EXPECT_EQ(FolderLock::take(file).state(), State::held);
@@ -182,6 +192,37 @@ TEST(FolderLock, RenewLocksTheFileNowAtTheName) {
     EXPECT_EQ(FolderLock::take(file).state(), State::busy);
     if (c.renewal != FolderLock::Renewal::lost) EXPECT_EQ(text_of(file), std::to_string(getpid()) + "\n");
   }
+}
+
+// The disk is full when the copy starts: the process id cannot be written, and the lock is
+// held all the same, for the copy to start and let the user at the register.
+TEST(FolderLock, ARecordThatCannotBeWrittenStillHoldsTheLock) {
+  testing::ScratchDir dir;
+  const fs::path file = dir.path() / "instance.lock";
+  std::ofstream(file) << "4321\n";  // a killed copy's record
+  int report[2];
+  ASSERT_EQ(pipe(report), 0);
+  const pid_t child = fork();
+  if (child == 0) {
+    // No byte may be written to any file: as a full disk answers, with EFBIG for ENOSPC.
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit none{0, 0};
+    setrlimit(RLIMIT_FSIZE, &none);
+    FolderLock lock = FolderLock::take(file);
+    const std::string said = (lock.state() == State::held ? "held " : "not held ") + lock.error();
+    (void)!write(report[1], said.data(), said.size());
+    _exit(0);
+  }
+  close(report[1]);
+  std::string said;
+  char buf[512];
+  for (ssize_t n; (n = read(report[0], buf, sizeof buf)) > 0;) said.append(buf, static_cast<std::size_t>(n));
+  close(report[0]);
+  waitpid(child, nullptr, 0);
+  EXPECT_EQ(said.rfind("held cannot write " + file.string() + ": ", 0), 0u) << said;
+  EXPECT_NE(said.find("(os error "), std::string::npos) << said;
+  // No stale process id is left to name a holder.
+  EXPECT_EQ(text_of(file), "");
 }
 
 TEST(FolderLock, FailuresNameTheFileAndTheSystemError) {

@@ -18,7 +18,7 @@ std::string engine_outcome(const os::Result<os::Finished>& run, std::string_view
 }
 
 std::string engine_unusable(const std::string& path, int err) {
-  if (err == EPERM) return "the engine file " + path + " is a link or another user's file, which is never run";
+  if (err == EPERM) return "the engine file " + path + " is a link or another user's file that could not be replaced, which is never run";
   return "the engine file " + path + " cannot be used: " + os::error_detail(err);
 }
 

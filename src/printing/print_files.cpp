@@ -121,52 +121,41 @@ bool holds_exactly(int fd, std::span<const std::uint8_t> image) {
   }
 }
 
-enum class EngineFile { current, stale, foreign };
-
-// A link or another user's file is never run nor replaced; anything else of ours that is not
-// exactly the image (another build's engine, a partial file, a loose mode, a FIFO, a file with a
-// second name elsewhere through which it could change) is stale.
-EngineFile look_at_engine(const std::string& path, std::span<const std::uint8_t> image) {
+// Whether the engine file is exactly the image, ours, with no second name elsewhere through which
+// it could change. Anything else under the name (another build's engine, a partial file, a loose
+// mode, a FIFO, a link, another user's file) is replaced. Nothing found there is ever run.
+bool engine_is_current(const std::string& path, std::span<const std::uint8_t> image) {
   const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return errno == ELOOP ? EngineFile::foreign : EngineFile::stale;
+  if (fd < 0) return false;
   struct stat st;
-  EngineFile state = EngineFile::stale;
-  if (fstat(fd, &st) != 0) {
-    state = EngineFile::stale;
-  } else if (st.st_uid != geteuid()) {
-    state = EngineFile::foreign;
-  } else if (S_ISREG(st.st_mode) && st.st_nlink == 1 && (st.st_mode & 07777) == 0700 &&
-             static_cast<std::uint64_t>(st.st_size) == image.size() && holds_exactly(fd, image)) {
-    state = EngineFile::current;
-  }
+  const bool current = fstat(fd, &st) == 0 && st.st_uid == geteuid() && S_ISREG(st.st_mode) && st.st_nlink == 1 &&
+                       (st.st_mode & 07777) == 0700 && static_cast<std::uint64_t>(st.st_size) == image.size() &&
+                       holds_exactly(fd, image);
   close(fd);
-  return state;
+  return current;
 }
 
 // Written under a name of its own and renamed over the engine, so another running copy of the
-// application never starts a half-written file, and a running engine keeps its own.
-void replace_engine(const std::string& path, std::span<const std::uint8_t> image) {
+// application never starts a half-written file, a running engine keeps its own, and nothing is
+// written through a link planted under the name.
+void replace_engine(const std::string& path, std::span<const std::uint8_t> image, const FileIo& io) {
   std::string aside = path + ".XXXXXX";
   const int fd = mkostemp(aside.data(), O_CLOEXEC);
   if (fd < 0) return;
-  const bool written = os::is_own_single_file(fd) && fchmod(fd, 0700) == 0 && write_all(system_file_io(), fd, image);
+  const bool written = os::is_own_single_file(fd) && fchmod(fd, 0700) == 0 && write_all(io, fd, image);
   close(fd);
   if (!written || rename(aside.c_str(), path.c_str()) != 0) unlink(aside.c_str());
 }
 
 }  // namespace
 
-os::Result<std::string> ensure_print_engine(const std::string& folder, std::span<const std::uint8_t> image) {
+os::Result<std::string> ensure_print_engine(const std::string& folder, std::span<const std::uint8_t> image,
+                                            const FileIo& io) {
   std::string path = join_path(folder, kEngineFileName);
-  switch (look_at_engine(path, image)) {
-    case EngineFile::current:
-      return path;
-    case EngineFile::foreign:
-      return os::Result<std::string>::failure(EPERM);
-    case EngineFile::stale:
-      replace_engine(path, image);
-      break;
-  }
+  if (engine_is_current(path, image)) return path;
+  // The folder is ours: renaming over the name replaces whatever lies there, a link itself
+  // rather than what it points to, and another user's file as well.
+  replace_engine(path, image, io);
   // What could not be replaced (a folder in its place, a full disk) decides by a second look.
   struct stat st;
   if (lstat(path.c_str(), &st) != 0) return os::Result<std::string>::failure(errno);

@@ -56,11 +56,12 @@ BodyResult write_temp_pdf(const std::string& folder, std::string_view prefix, st
                           const FileTexts& texts, const FileIo& io = system_file_io());
 
 // Makes the engine file hold exactly `image`, executable by us only: a missing file, one whose
-// bytes or mode differ, one with a second name elsewhere or anything else of ours in its place (a
-// FIFO) is replaced atomically by a file written anew; a failed write is ignored. Answers the path when
-// a file of ours then lies there, else the errno (EPERM for a link or another user's file, which
-// is never run nor replaced).
-os::Result<std::string> ensure_print_engine(const std::string& folder, std::span<const std::uint8_t> image);
+// bytes or mode differ, one with a second name elsewhere, or anything else in its place (a FIFO, a
+// link, another user's file) is replaced atomically by a file written anew, by rename; a failed
+// write is ignored. Answers the path when a file of ours then lies there, else the errno (EPERM for
+// a link or another user's file that could not be replaced, which is never run).
+os::Result<std::string> ensure_print_engine(const std::string& folder, std::span<const std::uint8_t> image,
+                                            const FileIo& io = system_file_io());
 
 // "paper=A4,portrait,noscale" for A4 either way round, else "paper={w}mm x {h}mm,noscale" with whole
 // millimetres (absent sizes are 210 and 297).

@@ -351,13 +351,20 @@ TEST_F(EngineFile, TheCurrentImageIsLeftAlone) {
   EXPECT_EQ(fs::last_write_time(engine), stamp);
 }
 
-TEST_F(EngineFile, WhatIsNotOursIsNeitherRunNorReplaced) {
+// The folder is ours: what another put under the engine's name is replaced by rename, which
+// never writes through a link.
+TEST_F(EngineFile, WhatIsNotOursIsReplacedWithoutTouchingWhatItPointsTo) {
   const std::string elsewhere = scratch.str() + "/elsewhere";
   struct Case {
     const char* what;
     std::function<void()> make;
   } cases[] = {
       {"a link to a file", [&] { std::ofstream(elsewhere) << "theirs"; fs::create_symlink(elsewhere, engine); }},
+      {"a link to the image's copy", [&] {
+         { std::ofstream(elsewhere, std::ios::binary) << "#!/bin/sh\nexit 0\n"; }
+         fs::permissions(elsewhere, fs::perms::owner_all);
+         fs::create_symlink(elsewhere, engine);
+       }},
       {"a dangling link", [&] { fs::create_symlink(elsewhere, engine); }},
       {"another user's file",
        [&] {
@@ -366,13 +373,22 @@ TEST_F(EngineFile, WhatIsNotOursIsNeitherRunNorReplaced) {
        }},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
     fs::remove(engine);
     fs::remove(elsewhere);
     c.make();
+    const std::string before = fs::exists(elsewhere) ? read_file(elsewhere) : "";
     auto r = ensure_print_engine(folder, image);
-    EXPECT_EQ(r.error(), EPERM) << c.what;
-    if (fs::exists(elsewhere)) EXPECT_EQ(read_file(elsewhere), "theirs") << c.what;
-    if (!fs::is_symlink(engine)) EXPECT_EQ(read_file(engine), "theirs") << c.what;
+    ASSERT_TRUE(r.ok()) << r.error();
+    EXPECT_FALSE(fs::is_symlink(engine));
+    EXPECT_EQ(read_file(engine), "#!/bin/sh\nexit 0\n");
+    EXPECT_EQ(fs::status(engine).permissions() & fs::perms::all, fs::perms::owner_all);
+    struct stat st;
+    ASSERT_EQ(stat(engine.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, geteuid());
+    if (fs::exists(elsewhere)) EXPECT_EQ(read_file(elsewhere), before);
+    // Nothing is left beside it but what was there.
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator{}), fs::exists(elsewhere) ? 2 : 1);
   }
 }
 

@@ -72,13 +72,19 @@ BodyResult SystemCommandBodies::print_pdf_direct(std::vector<std::uint8_t> bytes
                                                  std::optional<std::string> printer_name,
                                                  std::optional<double> page_width_mm,
                                                  std::optional<double> page_height_mm) {
+  // Whatever the page is answered instead of a print is also written down, with the printer: the
+  // page may be gone (its window closed) by the time the answer comes.
+  const auto not_printed = [&](BodyResult answer) {
+    setup_.log("direct print on " + printer_for_log(printer_name) + " did not print: " + answer.text);
+    return answer;
+  };
   auto folder = setup_.temp_folder();
-  if (!folder.ok()) return BodyResult::failure(kPrintTexts.create + folder.problem);
+  if (!folder.ok()) return not_printed(BodyResult::failure(kPrintTexts.create + folder.problem));
   BodyResult pdf = write_temp_pdf(folder.path, kJobPrefix, bytes, kPrintTexts, setup_.io);
-  if (!pdf.ok) return pdf;
+  if (!pdf.ok) return not_printed(pdf);
   const std::string& path = pdf.text;
 
-  auto engine = ensure_print_engine(folder.path, setup_.engine_image);
+  auto engine = ensure_print_engine(folder.path, setup_.engine_image, setup_.io);
   std::string fallback_reason = engine ? "" : engine_unusable(join_path(folder.path, kEngineFileName), engine.error());
   if (engine) {
     std::string paper = paper_setting(page_width_mm, page_height_mm);
@@ -94,14 +100,16 @@ BodyResult SystemCommandBodies::print_pdf_direct(std::vector<std::uint8_t> bytes
     // The viewer is no way round a print server that does not answer: the cheque is not printed,
     // and the page must not record it as dispatched.
     if (run && run.value().exited && run.value().exit_code == engine::kExitServerSilent)
-      return BodyResult::failure(kPrintFailed + engine_message(run.value().err, "the print server did not answer"));
+      return not_printed(
+          BodyResult::failure(kPrintFailed + engine_message(run.value().err, "the print server did not answer")));
     // Nor round a job that may print: the page must neither record it nor have it printed again.
     if (run && run.value().exited && run.value().exit_code == engine::kExitUnconfirmed)
-      return BodyResult::failure(kPrintUnconfirmed + engine_message(run.value().err, kUnconfirmedJob));
+      return not_printed(BodyResult::failure(kPrintUnconfirmed + engine_message(run.value().err, kUnconfirmedJob)));
   }
 
   setup_.log("direct print on " + printer_for_log(printer_name) + " went to the system viewer: " + fallback_reason);
-  if (int err = open_with_shell(setup_.viewer, path)) return BodyResult::failure(kViewerFailed + os::error_detail(err));
+  if (int err = open_with_shell(setup_.viewer, path))
+    return not_printed(BodyResult::failure(kViewerFailed + os::error_detail(err)));
   return BodyResult::success(kDispatched);
 }
 
@@ -112,7 +120,7 @@ BodyResult SystemCommandBodies::print_pdf_dialog(std::vector<std::uint8_t> bytes
   BodyResult pdf = write_temp_pdf(folder.path, kDialogPrefix, bytes, kPrintTexts, setup_.io);
   if (!pdf.ok) return pdf;
 
-  auto engine = ensure_print_engine(folder.path, setup_.engine_image);
+  auto engine = ensure_print_engine(folder.path, setup_.engine_image, setup_.io);
   if (!engine) return preview_in(folder.path, bytes);
 
   std::string paper = paper_setting(page_width_mm, page_height_mm);
@@ -128,6 +136,14 @@ BodyResult SystemCommandBodies::open_pdf_preview(std::vector<std::uint8_t> bytes
   return preview_in(folder.path, bytes);
 }
 
+FolderSpace SystemCommandBodies::data_folder_space() {
+  const std::string folder = setup_.data_folder.string();
+  if (folder.empty()) return {false, folder, 0, "the data folder is not known here"};
+  const auto room = setup_.free_bytes(setup_.data_folder);
+  if (!room) return {false, folder, 0, "Failed to read the free space of " + folder + ": " + os::error_detail(room.error())};
+  return {true, repair_utf8(folder), room.value(), {}};
+}
+
 BodyResult SystemCommandBodies::preview_in(const std::string& folder, std::span<const std::uint8_t> bytes) {
   BodyResult pdf = write_temp_pdf(folder, kPreviewPrefix, bytes, kPreviewTexts, setup_.io);
   if (!pdf.ok) return pdf;
@@ -135,7 +151,7 @@ BodyResult SystemCommandBodies::preview_in(const std::string& folder, std::span<
   int viewer_err = open_with_shell(setup_.viewer, pdf.text);
   if (viewer_err == 0) return BodyResult::success(kPreviewOpened);
   // Only when the viewer cannot be started at all does the engine show the file itself.
-  auto engine = ensure_print_engine(folder, setup_.engine_image);
+  auto engine = ensure_print_engine(folder, setup_.engine_image, setup_.io);
   if (engine && os::start_detached({engine.value(), {pdf.text}}, log_failed_window("the viewer for " + pdf.text)) == 0)
     return BodyResult::success(kPreviewOpened);
   return BodyResult::failure(kPreviewFailed + os::error_detail(viewer_err));

@@ -3,12 +3,14 @@
 // embedded print engine, xdg-open as the system viewer, lpstat for the printer list.
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <span>
 #include <string>
 
 #include "command_bodies.h"
 #include "engine_outcome.h"
+#include "disk_space.h"
 #include "os_error.h"
 #include "print_files.h"
 #include "temp_folder.h"
@@ -26,6 +28,9 @@ struct PrintingSetup {
   FileIo io = system_file_io();
   // Where an engine failure the page is not told of is written down (any thread).
   std::function<void(const std::string&)> log = log_print_warning;
+  // Where the web view keeps the page's stored state; empty: the room there cannot be told.
+  std::filesystem::path data_folder;
+  std::function<os::Result<std::uint64_t>(const std::filesystem::path&)> free_bytes = os::free_bytes;
 };
 
 // The machine's own: the private temp folder and the embedded engine.
@@ -47,6 +52,7 @@ class SystemCommandBodies : public CommandBodies {
   BodyResult print_pdf_dialog(std::vector<std::uint8_t> bytes, std::optional<double> page_width_mm,
                               std::optional<double> page_height_mm) override;
   BodyResult open_pdf_preview(std::vector<std::uint8_t> bytes) override;
+  FolderSpace data_folder_space() override;
 
  private:
   BodyResult preview_in(const std::string& folder, std::span<const std::uint8_t> bytes);

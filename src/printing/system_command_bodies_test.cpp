@@ -11,6 +11,7 @@
 #include <thread>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "dispatcher.h"
 #include "engine_image.h"
@@ -29,9 +30,13 @@ std::string read_file(const fs::path& p) {
   return {std::istreambuf_iterator<char>(in), {}};
 }
 
+// Written aside, then renamed over `p`: a fake still running from an earlier call, which reads its
+// exit code or its words from these files, sees the old file or the new one, never half of one.
 void write_file(const fs::path& p, const std::string& text, fs::perms perms = fs::perms::owner_all) {
-  { std::ofstream(p, std::ios::binary) << text; }
-  fs::permissions(p, perms);
+  const fs::path aside = p.parent_path() / ("." + p.filename().string() + ".new");
+  { std::ofstream(aside, std::ios::binary) << text; }
+  fs::permissions(aside, perms);
+  fs::rename(aside, p);
 }
 
 Args split_nul(const std::string& s) {
@@ -98,9 +103,22 @@ class Machine : public ::testing::Test {
   }
   void install_viewer() { write_file(bin / "xdg-open", recorder("viewer")); }
   void remove_viewer() { fs::remove(bin / "xdg-open"); }
+  // A link under the engine's name that cannot be replaced, as on a disk too full for the engine.
   void make_engine_unusable() {
     fs::remove(engine);
-    fs::create_symlink(scratch.str() + "/nowhere/engine", engine);  // cannot be read nor written through
+    fs::create_symlink(scratch.str() + "/nowhere/engine", engine);
+    engine_unwritable = true;
+  }
+  bool engine_unwritable = false;
+  // Refuses the writes into a new engine file (named after it), and only those.
+  static ssize_t write_but_not_the_engine(int fd, const void* data, std::size_t size) {
+    char name[4096] = {};
+    const std::string link = "/proc/self/fd/" + std::to_string(fd);
+    if (readlink(link.c_str(), name, sizeof name - 1) > 0 && std::string(name).find(std::string(kEngineFileName)) != std::string::npos) {
+      errno = ENOSPC;
+      return -1;
+    }
+    return ::write(fd, data, size);
   }
   void exit_code(const std::string& name, int code) { write_file(records / (name + ".exit"), std::to_string(code) + "\n"); }
   void gate(const std::string& name) { ASSERT_EQ(mkfifo((records / (name + ".gate")).c_str(), 0600), 0); }
@@ -153,6 +171,7 @@ class Machine : public ::testing::Test {
     };
     s.temp_folder = [f = folder] { return os::FolderResult{f}; };
     s.engine_image = engine_image;
+    if (engine_unwritable) s.io.write = write_but_not_the_engine;
     // Only a lister that never ends meets the bound: a busy machine must not make a working one pass it.
     s.listing_bound = 60s;
     return s;
@@ -254,18 +273,15 @@ TEST_F(Machine, EachViewerFallbackOfADirectPrintIsLogged) {
   make_engine_unusable();
   EXPECT_EQ(bodies().print_pdf_direct(pdf(), "Office", 210, 297), BodyResult::success("Cheque dispatched to printer."));
   EXPECT_EQ(logged(), std::vector<std::string>{"direct print on \"Office\"" + viewer + "the engine file " + engine +
-                                               " is a link or another user's file, which is never run"});
+                                               " is a link or another user's file that could not be replaced, which is never run"});
 }
 
-TEST_F(Machine, APrintOrAnAnswerThePageShowsLeavesNoLine) {
+TEST_F(Machine, APrintOrAWindowThatOpensLeavesNoLine) {
   EXPECT_TRUE(bodies().print_pdf_direct(pdf(), "Office", 210, 297).ok);
-  exit_code("engine", 6);
-  EXPECT_FALSE(bodies().print_pdf_direct(pdf(), "Office", 210, 297).ok);
-  exit_code("engine", 0);
   EXPECT_TRUE(bodies().print_pdf_dialog(pdf(), 210, 297).ok);
   remove_viewer();
   EXPECT_TRUE(bodies().open_pdf_preview(pdf()).ok);
-  ASSERT_EQ(runs("engine", 4).size(), 4u);
+  ASSERT_EQ(runs("engine", 3).size(), 3u);
   // A window that fails after them: its line is the only one.
   exit_code("engine", 5);
   EXPECT_TRUE(bodies().print_pdf_dialog(pdf(), 210, 297).ok);
@@ -317,9 +333,12 @@ TEST_F(Machine, DirectPrintToASilentOrUnconfirmingServerAnswersTheEnginesMessage
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.said);
+    clear_log();
     exit_code("engine", c.code);
     write_file(records / "engine.say", c.said);
     EXPECT_EQ(bodies().print_pdf_direct(pdf(), "Office", 210, 297), BodyResult::failure(c.answer));
+    // Also in the log: the page that asked may have gone.
+    EXPECT_EQ(logged(), std::vector<std::string>{"direct print on \"Office\" did not print: " + c.answer});
   }
   EXPECT_TRUE(runs("viewer").empty());
 }
@@ -348,6 +367,10 @@ TEST_F(Machine, DirectPrintWithNeitherEngineNorViewerIsAnError) {
   EXPECT_EQ(bodies().print_pdf_direct(pdf(), "Office", 210, 297),
             BodyResult::failure("Failed to open PDF with the system viewer: No such file or directory (os error 2)"));
   EXPECT_EQ(files_with("cheque_job_").size(), 1u);
+  EXPECT_EQ(logged(), (std::vector<std::string>{
+                          "direct print on \"Office\" went to the system viewer: the engine ended with exit code 2",
+                          "direct print on \"Office\" did not print: Failed to open PDF with the system viewer: No such "
+                          "file or directory (os error 2)"}));
 }
 
 TEST_F(Machine, DirectPrintDrainsLargeOutputOnBothPipes) {
@@ -380,6 +403,7 @@ TEST_F(Machine, FileErrorsStartNothing) {
        "Failed to create temporary preview file: the print folder /f/ is not a folder"},
   };
   for (const auto& c : cases) {
+    clear_log();
     PrintingSetup s = setup();
     s.temp_folder = c.folder;
     SystemCommandBodies b(s);
@@ -387,6 +411,11 @@ TEST_F(Machine, FileErrorsStartNothing) {
                    : c.command == 1 ? b.print_pdf_dialog(pdf(), 210, 297)
                                     : b.open_pdf_preview(pdf());
     EXPECT_EQ(r, BodyResult::failure(c.error)) << c.command;
+    // A print's failure is written down too; the dialog and the preview are seen where they open.
+    const auto lines = c.command == 0 ? std::vector<std::string>{"direct print on the default printer did not print: " +
+                                                                 std::string(c.error)}
+                                      : std::vector<std::string>{};
+    EXPECT_EQ(logged(), lines) << c.command;
   }
   EXPECT_TRUE(runs("engine").empty());
   EXPECT_TRUE(runs("viewer").empty());
@@ -457,39 +486,26 @@ TEST_F(Machine, NoCommandWritesIntoWhatLiesUnderItsComingNames) {
   }
 }
 
-// Under the engine's name: what is ours is replaced; a link or another user's file is never run,
-// and the cheque goes to the viewer, which the log tells of.
-TEST_F(Machine, WhatLiesUnderTheEnginesNameIsNeverRun) {
+// Whatever lies under the engine's name is replaced before a print, never run nor written
+// through, so a planted file does not turn every print into a viewer fallback.
+TEST_F(Machine, WhatLiesUnderTheEnginesNameIsReplacedNeverRun) {
   const std::string outside = scratch.str() + "/outside";
-  struct Case {
-    plants::Plant kind;
-    bool replaced;
-  } cases[] = {
-      {plants::Plant::others_file, false},
-      {plants::Plant::link, false},
-      {plants::Plant::fifo, true},
-      {plants::Plant::hard_link, true},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(plants::plant_name(c.kind));
+  for (const auto kind : {plants::Plant::others_file, plants::Plant::link, plants::Plant::fifo, plants::Plant::hard_link}) {
+    SCOPED_TRACE(plants::plant_name(kind));
     fs::remove_all(records);
     fs::create_directories(records);
     clear_log();
     fs::remove(engine);
     { std::ofstream(outside) << plants::kTheirs; }
-    plants::plant(c.kind, engine, outside);
+    plants::plant(kind, engine, outside);
     EXPECT_EQ(bodies().print_pdf_direct(pdf(), "Office", 210, 297),
-              BodyResult::success(c.replaced ? "Cheque sent directly to printer successfully." : "Cheque dispatched to printer."));
-    EXPECT_EQ(runs("engine").size(), c.replaced ? 1u : 0u);
+              BodyResult::success("Cheque sent directly to printer successfully."));
+    EXPECT_EQ(runs("engine").size(), 1u);
     EXPECT_EQ(plants::content_of(outside), plants::kTheirs);
-    if (c.replaced) {
-      EXPECT_EQ(read_file(engine), std::string(engine_image.begin(), engine_image.end()));
-      EXPECT_TRUE(logged().empty());
-    } else {
-      plants::expect_as_planted(c.kind, engine, outside);
-      EXPECT_EQ(runs("viewer", 1).size(), 1u);
-      EXPECT_EQ(logged().size(), 1u);
-    }
+    EXPECT_FALSE(fs::is_symlink(engine));
+    EXPECT_EQ(read_file(engine), std::string(engine_image.begin(), engine_image.end()));
+    EXPECT_TRUE(runs("viewer").empty());
+    EXPECT_TRUE(logged().empty());
   }
 }
 
@@ -608,6 +624,37 @@ TEST_F(Machine, PrinterListFromTheListersOutput) {
     EXPECT_EQ(testing::zombie_children(), 0) << c.what;
   }
   for (const auto& run : runs("lister")) EXPECT_EQ(run, Args{"-e"});
+}
+
+// --- the data folder's room --------------------------------------------------------------------
+
+TEST(DataFolderSpace, TellsTheRoomOfTheDataFoldersDisk) {
+  testing::ScratchDir dir;
+  struct Case {
+    const char* label;
+    fs::path folder;
+    bool ok;
+    const char* says;  // the start of the error
+  } cases[] = {
+      {"an existing folder", dir.path(), true, ""},
+      {"a folder that is not there", dir.path() / "gone", false, "Failed to read the free space of "},
+      {"no folder given", {}, false, "the data folder is not known here"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    PrintingSetup s = system_printing_setup();
+    s.data_folder = c.folder;
+    const FolderSpace space = SystemCommandBodies(s).data_folder_space();
+    EXPECT_EQ(space.ok, c.ok) << space.error;
+    EXPECT_EQ(space.error.rfind(c.says, 0), 0u) << space.error;
+    if (c.ok) {
+      EXPECT_EQ(space.folder, c.folder.string());
+      EXPECT_EQ(space.free_bytes, os::free_bytes(c.folder).value());
+    } else if (!c.folder.empty()) {
+      EXPECT_NE(space.error.find(c.folder.string() + ": No such file or directory (os error 2)"), std::string::npos)
+          << space.error;
+    }
+  }
 }
 
 // --- through the dispatcher -------------------------------------------------------------------

@@ -1,10 +1,9 @@
 #include "instance.h"
 
 #include <gdk/gdkx.h>
+#include <gtk/gtk.h>
 
 #include <string>
-
-#include "shell.h"
 
 namespace vantrel {
 namespace {

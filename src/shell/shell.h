@@ -58,27 +58,8 @@ bool shell_open_display();
 void post_to_event_loop(std::function<void()> task);
 
 // Creates the window at the loop's first turn and runs the event loop until the last window
-// has closed. As the window goes, the copy gives up its name on the session bus (see
-// own_bus_name), then runs `on_window_gone`.
+// has closed. As the window goes, the copy gives up its name on the session bus (instance.h),
+// then runs `on_window_gone`.
 void shell_run(ShellSetup setup);
-
-// This copy's name on the session bus, where a later start asks it to bring its window forward.
-// owned: ours until the window goes; taken: another process owns it (a copy over another data
-// folder, or one starting at the same moment); unreachable: no session bus.
-enum class BusName { owned, taken, unreachable };
-// Call before shell_run. `on_request` runs at each later start's request over the same data
-// folder, before the request is answered.
-BusName own_bus_name(const std::string& app_id, const std::filesystem::path& data_dir,
-                     std::function<void()> on_request);
-
-// A later start asks the copy that owns `app_id` to bring its window forward, handing it this
-// start's start-up notification id. shown: done (or done as soon as its window is made);
-// closing: its window has gone; other_folder: it runs over another data folder; no_answer:
-// nobody owns the name or no answer came within `timeout_ms`; no_bus: no session bus.
-enum class Handover { shown, closing, other_folder, no_answer, no_bus };
-Handover ask_running_copy(const std::string& app_id, const std::filesystem::path& data_dir, int timeout_ms);
-
-// Ends the desktop's start-up notification of this start: the busy cursor of its launcher.
-void complete_startup_notification();
 
 }  // namespace vantrel

@@ -142,10 +142,12 @@ export async function launch(opts, user, label) {
     `#!/bin/bash
 '${opts.app}' "$@" >>'${files.out}' 2>&1 &
 child=$!
-echo $child >'${files.pid}'
+echo $child >'${files.pid}.new' && /bin/mv '${files.pid}.new' '${files.pid}'
 trap 'kill -TERM $child 2>/dev/null' TERM INT HUP
 while :; do wait $child; status=$?; kill -0 $child 2>/dev/null || break; done
-echo $status >'${files.exit}'
+# Written aside and renamed (mv by its path: a test's PATH may lack it): a test reading it sees
+# no file or the whole status, never half of it.
+echo $status >'${files.exit}.new' && /bin/mv '${files.exit}.new' '${files.exit}'
 `,
     { mode: 0o755 },
   );

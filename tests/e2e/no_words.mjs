@@ -12,13 +12,14 @@ const opts = options();
 const TOO_LARGE = 'Cannot print: the amount is too large to write in words on the Indian scale (at most Rs. 9,999,999,999.99).';
 const LARGEST_WORDED = 9_999_999_999.99;
 // The stored record the Chromium test loads too, with an amount of its own: its cents give
-// Backspace presses that leave the rupees past the words before one brings them within.
+// Backspace presses that leave the rupees past the words before one brings them within, to words
+// that keep to the leaf's two lines; printed without stars, its ten-digit figures keep to their box.
 const RECORD = {
   ...JSON.parse(fs.readFileSync(path.join(opts.frontend, 'tests/browser/fixtures/unworded-record.json'), 'utf8')),
-  amount: 12_345_678_901.25,
+  amount: 20_000_000_000.25,
 };
-const CUT_DOWN = '1234567890';
-const WORDS = 'One Hundred Twenty Three Crores Forty Five Lakhs Sixty Seven Thousand Eight Hundred Ninety Rupees and Zero Cents Only';
+const CUT_DOWN = '2000000000';
+const WORDS = 'Two Hundred Crores Rupees and Zero Cents Only';
 const PRINT_DIALOG = '[role=dialog][aria-label="Print Cheque Preview"]';
 
 const root = fs.mkdtempSync(path.join(process.env.TMPDIR ?? '/tmp', 'vantrel-e2e-no-words-'));
@@ -62,7 +63,7 @@ try {
     // The page reads its stored values as it starts, and is never loaded anew: a start before stores them.
     ['the stored record and the Indian scale', () => withApp(opts, user, 'seed', async (app) => {
       await app.session.execute(`localStorage.setItem('cheque_desktop_records', arguments[0]);
-        localStorage.setItem('cheque_desktop_calibration', arguments[1]);`, JSON.stringify([RECORD]), JSON.stringify({ numberingScale: 'indian' }));
+        localStorage.setItem('cheque_desktop_calibration', arguments[1]);`, JSON.stringify([RECORD]), JSON.stringify({ numberingScale: 'indian', addStarProtection: false }));
       equal(await app.quit(), 0, 'the exit code');
     })],
     ['an amount the stored Indian scale cannot word: no print from the editor, the header or the print dialog, and a cut-down amount prints', () => withApp(opts, user, 'no-words', async (app) => {
@@ -92,7 +93,7 @@ try {
         steps.push(amount);
         if (Number(amount) > LARGEST_WORDED) equal(await editorState(s), refused(amount), `the editor at "${amount}"`);
       }
-      equal(steps, ['12345678901.2', '12345678901.', '12345678901', CUT_DOWN], 'the amount after each Backspace');
+      equal(steps, ['20000000000.2', '20000000000.', '20000000000', CUT_DOWN], 'the amount after each Backspace');
       await waitFor('the words of the cut-down amount', async () => (await editorState(s)).words === WORDS);
       equal(await editorState(s), { amount: CUT_DOWN, words: WORDS, buttons: [{ disabled: false, title: '' }, { disabled: false, title: '' }], refusal: null }, 'the editor once the amount has words');
 

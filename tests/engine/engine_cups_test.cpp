@@ -15,6 +15,7 @@
 #include <iterator>
 
 #include "engine_fixture.h"
+#include "foreign_queue_server.h"
 #include "ipp_proxy.h"
 #include "silent_server.h"
 
@@ -28,6 +29,7 @@ constexpr const char* kClosed = "vantrel_closed";   // rejects jobs
 constexpr const char* kDriven = "vantrel_driven";   // a PPD driver's whole filter chain, into a file
 constexpr const char* kTrays = "vantrel_trays";     // as kDriven, a driver whose job header names the tray
 constexpr const char* kLocked = "vantrel_locked";   // asks for a user name and password for a job
+constexpr const char* kOther = "vantrel_other";     // on the second server, as kDriven
 const std::string kA4 = "paper=A4,portrait,noscale";
 
 class EngineCups : public ::testing::Test {
@@ -38,6 +40,8 @@ class EngineCups : public ::testing::Test {
     // A queue that would print on Letter by default: only the job's own options keep A4 at 100 %.
     ASSERT_EQ(run_program({"lpadmin", "-p", kQueue, "-o", "PageSize=Letter"}).exit_code, 0);
     clear_printed_files(kQueue);
+    ASSERT_NE(std::getenv("VANTREL_OTHER_CUPS_TCP"), nullptr) << "run beside tests/support/with-cupsd.sh -o -t";
+    other_tcp_ = std::getenv("VANTREL_OTHER_CUPS_TCP");
   }
   void TearDown() override { fs::remove_all(dir_); }
 
@@ -48,6 +52,7 @@ class EngineCups : public ::testing::Test {
   }
 
   std::string dir_;
+  std::string other_tcp_;  // the second server, "127.0.0.1:port"
 };
 
 TEST_F(EngineCups, PrintsThePageUnscaledOnNamedAndDefaultDestinations) {
@@ -321,47 +326,6 @@ TEST_F(EngineCups, GivesUpOnAServerThatNeverAnswers) {
   EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(30));
 }
 
-// Once the whole document has left, a server that answers late or not at all may still have queued
-// the cheque: the engine asks the server afresh and succeeds when the job is there, and otherwise
-// says that it cannot tell, never that printing failed (which would have the cheque printed again).
-TEST_F(EngineCups, AJobWhoseAnswerIsLostIsLookedForBeforeAnythingIsSaid) {
-  using Answer = ::vantrel::testing::IppProxy::Answer;
-  struct Case {
-    const char* label;
-    Answer answer;
-    int exit_code;
-    std::string message;  // empty: none
-    std::size_t printed;
-  };
-  const Case table[] = {
-      {"the answer held back", Answer::hold, 0, "", 1},
-      {"the server dying with the document", Answer::die, 7,
-       " did not confirm the job. Check its print queue before printing again.\n", 1},
-      // Still a queued job: neither a failure nor a reason to print again.
-      {"a server that ignored an attribute", Answer::report_ignored_attributes, 0, "", 1},
-  };
-  for (const auto& c : table) {
-    SCOPED_TRACE(c.label);
-    clear_printed_files(kQueue);
-    ASSERT_NE(std::getenv("VANTREL_CUPS_TCP"), nullptr) << "run under tests/support/with-cupsd.sh -t";
-    const ::vantrel::testing::IppProxy proxy(std::getenv("VANTREL_CUPS_TCP"), c.answer);
-    const std::string input = fixture("cheque.pdf", 210, 297);
-    const auto started = std::chrono::steady_clock::now();
-    const auto run = run_program({VANTREL_ENGINE_PATH, "-print-to", kQueue, "-silent", "-print-settings", kA4, input},
-                                 {"CUPS_SERVER=" + proxy.address()});
-    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
-    std::cout << c.label << ": exit " << run.exit_code << " after " << took.count() << " ms\n";
-    EXPECT_TRUE(proxy.job_answered());
-    EXPECT_EQ(run.exit_code, c.exit_code) << run.output;
-    const std::string expected =
-        c.message.empty() ? "" : "vantrel print engine: the print server " + proxy.address() + c.message;
-    EXPECT_EQ(run.output, expected);
-    EXPECT_LT(took, std::chrono::seconds(45));  // the engine's own bound, well inside the application's patience
-    ASSERT_TRUE(wait_for_idle_server());
-    EXPECT_EQ(printed_files(kQueue).size(), c.printed);
-  }
-}
-
 // A server that asks for a password gets none: the engine never prompts on the terminal it was
 // started from, and says at once what the server wants.
 TEST_F(EngineCups, RefusesAServerThatAsksForAPasswordWithoutPrompting) {
@@ -405,6 +369,87 @@ TEST_F(EngineCups, RefusesAServerThatAsksForAPasswordWithoutPrompting) {
       << seen;
   ASSERT_TRUE(wait_for_idle_server());
   EXPECT_TRUE(printed_files(kLocked).empty());
+}
+
+// "127.0.0.1:port" as "localhost:port", the name libcups gives a connection to a loopback address:
+// a printer URI naming its server otherwise is not taken for that server's.
+std::string by_name(const std::string& address) { return "localhost" + address.substr(address.rfind(':')); }
+
+// A server may name, beside its own queues, a printer that another server holds (found on the
+// network, or its own queue under another of its names): the job is sent to that server, never
+// onto whichever queue of the connected one has the same path.
+TEST_F(EngineCups, PrintsOnAnotherServersPrinterThroughThatServer) {
+  const ::vantrel::testing::ForeignQueueServer server("Remote", "ipp://" + by_name(other_tcp_) + "/printers/" + kOther);
+  clear_printed_files(kOther, Server::other);
+  const std::string input = fixture("cheque.pdf", 210, 297);
+  const auto run = run_program({VANTREL_ENGINE_PATH, "-print-to", "Remote", "-silent", "-print-settings", kA4, input},
+                               {"CUPS_SERVER=" + server.address()});
+  EXPECT_EQ(run.exit_code, 0) << run.output;
+  ASSERT_TRUE(wait_for_idle_server(Server::other));
+  const auto files = printed_files(kOther, Server::other);
+  ASSERT_EQ(files.size(), 1u);
+  expect_printed_unscaled(input, files[0], 210, 297);
+}
+
+// Once the whole document has left, a server that answers late or not at all may still have queued
+// the cheque: the engine asks the server afresh, for the job it sent in one request (a queue of the
+// connected server) or by the id Create-Job gave (a printer of another server, whose document goes
+// in a request of its own). A job that holds the document printed; one still waiting for it never
+// will, and is cancelled; when the server cannot tell, the engine says so, never that printing
+// failed (which would have the cheque printed again).
+TEST_F(EngineCups, AJobWhoseAnswerIsLostIsLookedForBeforeAnythingIsSaid) {
+  using ::vantrel::testing::IppProxy;
+  using Answer = IppProxy::Answer;
+  enum class Way { one_request, destination };
+  const std::string unconfirmed = " did not confirm the job. Check its print queue before printing again.\n";
+  struct Case {
+    const char* label;
+    Way way;
+    Answer answer;
+    int exit_code;
+    std::string message;  // after "the print server {proxy}"; empty: none
+    std::size_t printed;
+  };
+  const Case table[] = {
+      {"the answer held back", Way::one_request, Answer::hold, 0, "", 1},
+      {"the server dying with the document", Way::one_request, Answer::die, 7, unconfirmed, 1},
+      // Still a queued job: neither a failure nor a reason to print again.
+      {"a server that ignored an attribute", Way::one_request, Answer::report_ignored_attributes, 0, "", 1},
+      {"the document's answer held back", Way::destination, Answer::hold, 0, "", 1},
+      {"the document swallowed", Way::destination, Answer::swallow, 4,
+       " did not receive the document; the job was cancelled\n", 0},
+      {"the server dying with the document", Way::destination, Answer::die, 7, unconfirmed, 1},
+      {"a server that ignored a document attribute", Way::destination, Answer::report_ignored_attributes, 0, "", 1},
+  };
+  ASSERT_NE(std::getenv("VANTREL_CUPS_TCP"), nullptr) << "run under tests/support/with-cupsd.sh -t";
+  for (const auto& c : table) {
+    const bool one_request = c.way == Way::one_request;
+    SCOPED_TRACE(std::string(c.label) + (one_request ? " (one request)" : " (on another server's printer)"));
+    const Server where = one_request ? Server::first : Server::other;
+    const std::string queue = one_request ? kQueue : kOther;
+    clear_printed_files(queue, where);
+    const IppProxy proxy(one_request ? std::getenv("VANTREL_CUPS_TCP") : other_tcp_, c.answer,
+                         one_request ? IppProxy::Request::job : IppProxy::Request::document);
+    // The other server's printer, as a server that holds no queue names it.
+    const std::string proxy_name = one_request ? proxy.address() : by_name(proxy.address());
+    const ::vantrel::testing::ForeignQueueServer naming("Remote", "ipp://" + proxy_name + "/printers/" + kOther);
+    const std::string input = fixture("cheque.pdf", 210, 297);
+    const auto started = std::chrono::steady_clock::now();
+    const auto run = run_program(
+        {VANTREL_ENGINE_PATH, "-print-to", one_request ? kQueue : "Remote", "-silent", "-print-settings", kA4, input},
+        {"CUPS_SERVER=" + (one_request ? proxy.address() : naming.address())});
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+    std::cout << c.label << (one_request ? "" : " (destination)") << ": exit " << run.exit_code << " after "
+              << took.count() << " ms\n";
+    EXPECT_TRUE(proxy.acted());
+    EXPECT_EQ(run.exit_code, c.exit_code) << run.output;
+    const std::string expected = c.message.empty() ? "" : "vantrel print engine: the print server " + proxy_name + c.message;
+    EXPECT_EQ(run.output, expected);
+    EXPECT_LT(took, std::chrono::seconds(45));  // the engine's own bound, well inside the application's patience
+    // No job is left waiting on the server, and only a job that held the document printed.
+    ASSERT_TRUE(wait_for_idle_server(where));
+    EXPECT_EQ(printed_files(queue, where).size(), c.printed);
+  }
 }
 
 }  // namespace

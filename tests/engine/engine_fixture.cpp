@@ -168,33 +168,42 @@ int start_program(const std::vector<std::string>& argv, const std::string& log_p
       .release();
 }
 
-std::string queue_output(const std::string& queue) {
-  const char* root = std::getenv("VANTREL_CUPS_PDF_OUT");
+std::string queue_output(const std::string& queue, Server server) {
+  const char* root = std::getenv(server == Server::first ? "VANTREL_CUPS_PDF_OUT" : "VANTREL_OTHER_CUPS_PDF_OUT");
   if (!root) throw std::runtime_error("run under tests/support/with-cupsd.sh");
   return std::string(root) + "/" + queue;
 }
 
-std::vector<std::string> printed_files(const std::string& queue) {
+std::vector<std::string> printed_files(const std::string& queue, Server server) {
   std::vector<std::string> files;
-  for (const auto& entry : std::filesystem::directory_iterator(queue_output(queue))) {
+  for (const auto& entry : std::filesystem::directory_iterator(queue_output(queue, server))) {
     files.push_back(entry.path().string());
   }
   return files;
 }
 
-void clear_printed_files(const std::string& queue) {
-  for (const auto& f : printed_files(queue)) std::filesystem::remove(f);
+void clear_printed_files(const std::string& queue, Server server) {
+  for (const auto& f : printed_files(queue, server)) std::filesystem::remove(f);
 }
 
-bool wait_for_idle_server() {
-  for (int i = 0; i < 600; ++i) {
-    cups_job_t* jobs = nullptr;
-    const int active = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, nullptr, 0, CUPS_WHICHJOBS_ACTIVE);
-    cupsFreeJobs(active, jobs);
-    if (active == 0) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+bool wait_for_idle_server(Server server) {
+  http_t* http = CUPS_HTTP_DEFAULT;
+  if (server == Server::other) {
+    const char* socket = std::getenv("VANTREL_OTHER_CUPS_SERVER");
+    if (!socket) throw std::runtime_error("run under tests/support/with-cupsd.sh -o");
+    http = httpConnect2(socket, 0, nullptr, AF_UNSPEC, HTTP_ENCRYPTION_IF_REQUESTED, 1, 10'000, nullptr);
+    if (!http) return false;
   }
-  return false;
+  bool idle = false;
+  for (int i = 0; i < 600 && !idle; ++i) {
+    cups_job_t* jobs = nullptr;
+    const int active = cupsGetJobs2(http, &jobs, nullptr, 0, CUPS_WHICHJOBS_ACTIVE);
+    cupsFreeJobs(active, jobs);
+    idle = active == 0;
+    if (!idle) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  if (http != CUPS_HTTP_DEFAULT) httpClose(http);
+  return idle;
 }
 
 int held_jobs(const std::string& queue) {

@@ -52,12 +52,14 @@ int start_program(const std::vector<std::string>& argv, const std::string& log_p
 // The exit code, 128 + the signal when killed.
 inline int wait_program(int pid) { return ::vantrel::testing::wait_child(pid); }
 
-// The private CUPS server of tests/support/with-cupsd.sh.
-std::string queue_output(const std::string& queue);
-std::vector<std::string> printed_files(const std::string& queue);
-void clear_printed_files(const std::string& queue);
+// The private CUPS server of tests/support/with-cupsd.sh; with `other`, the second one it runs
+// with -o.
+enum class Server { first, other };
+std::string queue_output(const std::string& queue, Server server = Server::first);
+std::vector<std::string> printed_files(const std::string& queue, Server server = Server::first);
+void clear_printed_files(const std::string& queue, Server server = Server::first);
 // Jobs are printed after the engine has handed them over; waits until the server has none left.
-bool wait_for_idle_server();
+bool wait_for_idle_server(Server server = Server::first);
 int held_jobs(const std::string& queue);
 void cancel_all_jobs(const std::string& queue);
 // The newest job's id, and the attributes asked for as the server keeps them, each value as text

@@ -118,7 +118,7 @@ TEST(AppPrint, AChequeTheServerDidNotConfirmIsNeitherRecordedNorOpened) {
   const json page = ::vantrel::testing::page_answer(app, 180);
   ASSERT_TRUE(page.is_object());
 
-  EXPECT_TRUE(proxy.job_answered());
+  EXPECT_TRUE(proxy.acted());
   EXPECT_EQ(page["cheque"], json({{"state", "error"},
                                   {"text", "Print not confirmed: the print server " + proxy.address() +
                                                " did not confirm the job. Check its print queue before printing "

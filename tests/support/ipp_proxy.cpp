@@ -19,6 +19,7 @@ namespace {
 
 // The job-name attribute as a job-creating request encodes it: name tag, name length, name.
 const std::string kJobNameAttribute = std::string("\x42\x00\x08", 3) + "job-name";
+const std::string kLastDocumentAttribute = std::string("\x22\x00\x0d", 3) + "last-document";
 
 int connect_to(int port) {
   const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -44,7 +45,8 @@ bool send_all(int fd, const std::string& data) {
 struct Link {
   int client = -1, server = -1;
   std::string client_tail;    // the last bytes from the client, for a name split between reads
-  bool job_request = false;   // the client has sent a job-creating request
+  bool job_request = false;   // the client has sent the request picked
+  bool swallowing = false;    // nothing more from the client reaches the server
   std::string answer;         // the server's answer to it, gathered until it can be judged
   bool judged = false;        // what follows passes as it comes (or, held, not at all)
   bool holding = false;
@@ -58,9 +60,10 @@ int port_of(const std::string& server) {
 
 }  // namespace
 
-IppProxy::IppProxy(const std::string& server, Answer answer, std::chrono::seconds lifetime)
+IppProxy::IppProxy(const std::string& server, Answer answer, Request request, std::chrono::seconds lifetime)
     : server_port_(port_of(server)),
       answer_(answer),
+      marker_(request == Request::job ? kJobNameAttribute : kLastDocumentAttribute),
       listening_(lifetime, [this](int listener, int stop, Deadline until) { serve(listener, stop, until); }) {}
 
 void IppProxy::serve(int listener, int stop, Deadline until) {
@@ -98,10 +101,12 @@ void IppProxy::serve(int listener, int stop, Deadline until) {
         } else {
           const std::string data(buffer, static_cast<std::size_t>(n));
           link.client_tail += data;
-          if (link.client_tail.find(kJobNameAttribute) != std::string::npos) link.job_request = true;
-          if (link.client_tail.size() > kJobNameAttribute.size())
-            link.client_tail.erase(0, link.client_tail.size() - kJobNameAttribute.size());
-          gone = !send_all(link.server, data);
+          if (!acted_ && link.client_tail.find(marker_) != std::string::npos) {
+            link.job_request = true;
+            if (answer_ == Answer::swallow) link.swallowing = link.holding = acted_ = true;
+          }
+          if (link.client_tail.size() > marker_.size()) link.client_tail.erase(0, link.client_tail.size() - marker_.size());
+          if (!link.swallowing) gone = !send_all(link.server, data);
         }
       }
       if (!gone && fds[i + 1].revents) {  // from the server
@@ -123,7 +128,7 @@ void IppProxy::serve(int listener, int stop, Deadline until) {
               link.answer.erase(0, head_end + 4);
               continue;
             }
-            job_answered_ = true;
+            acted_ = true;
             if (answer_ == Answer::hold) {
               link.holding = true;
               link.answer.clear();

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs a command against a private CUPS server with cups-pdf queues, then stops the server.
 #
-#   with-cupsd.sh [-q QUEUE]... [-p QUEUE[=PPD]]... [-d QUEUE] [-t] -- COMMAND [ARGS...]
+#   with-cupsd.sh [-q QUEUE]... [-p QUEUE[=PPD]]... [-d QUEUE] [-t] [-o] -- COMMAND [ARGS...]
 #
 # -q adds a cups-pdf queue; -p adds a queue driven by cups-filters' Generic PDF Printer PPD (or the
 # PPD file given) whose device is a file, so a job passes the whole PPD filter chain and its output can be read back
@@ -11,24 +11,33 @@
 # so nothing reaches the machine's own CUPS and parallel runs do not meet. With -t it also listens on
 # a free port of 127.0.0.1, given in VANTREL_CUPS_TCP ("127.0.0.1:PORT"). A queue given the policy
 # "password" (lpadmin -p QUEUE -o printer-op-policy=password) asks for a user name and password
-# before it takes a job.
+# before it takes a job. With -o the server is another one beside a server already run by this
+# script: the command sees it as VANTREL_OTHER_CUPS_SERVER, VANTREL_OTHER_CUPS_TCP,
+# VANTREL_OTHER_CUPS_DIR and VANTREL_OTHER_CUPS_PDF_OUT, and the first server's variables as they were.
 set -euo pipefail
 
 queues=()
 ppd_queues=()
 default=""
 tcp=""
+other=""
 while [ $# -gt 0 ]; do
   case "$1" in
     -q) queues+=("$2"); shift 2 ;;
     -p) ppd_queues+=("$2"); shift 2 ;;
     -d) default=$2; shift 2 ;;
     -t) tcp=yes; shift ;;
+    -o) other=yes; shift ;;
     --) shift; break ;;
     *) echo "with-cupsd.sh: unknown option $1" >&2; exit 2 ;;
   esac
 done
 [ $# -gt 0 ] || { echo "with-cupsd.sh: no command given" >&2; exit 2; }
+
+if [ -n "$other" ]; then
+  first_server=${CUPS_SERVER:?with-cupsd.sh -o runs beside a first server}
+  first_tcp=${VANTREL_CUPS_TCP:-}
+fi
 
 dir=$(mktemp -d /tmp/vantrel-cupsd.XXXXXX)
 chmod 755 "$dir"  # the filters run as lp and must reach the spool below
@@ -105,17 +114,25 @@ CONF
 /usr/sbin/cupsd -f -c "$dir/etc/cupsd.conf" -s "$dir/etc/cups-files.conf" &
 pid=$!
 export CUPS_SERVER=$sock
-for _ in $(seq 1 100); do
-  lpstat -r >/dev/null 2>&1 && break
+# lpstat -r ends with 0 whether or not a scheduler answers: read what it says.
+answers() { [ "$(LC_ALL=C lpstat "$@" -r 2>/dev/null)" = "scheduler is running" ]; }
+# Wait for as long as cupsd lives: reading its configuration takes a while on a busy machine.
+for _ in $(seq 1 1200); do
+  answers && break
   kill -0 "$pid" 2>/dev/null || { echo "with-cupsd.sh: cupsd ended:" >&2; cat "$dir/log/error_log" >&2 || true; exit 1; }
   sleep 0.1
 done
-lpstat -r >/dev/null 2>&1 || { echo "with-cupsd.sh: cupsd did not answer" >&2; exit 1; }
+answers || { echo "with-cupsd.sh: cupsd did not answer" >&2; exit 1; }
 if [ -n "$listen_tcp" ]; then
-  lpstat -h "$listen_tcp" -r >/dev/null 2>&1 || { echo "with-cupsd.sh: cupsd does not answer on $listen_tcp" >&2; exit 1; }
+  answers -h "$listen_tcp" || { echo "with-cupsd.sh: cupsd does not answer on $listen_tcp" >&2; exit 1; }
   export VANTREL_CUPS_TCP=$listen_tcp
 fi
 
+# lpadmin warns that PPD drivers are deprecated: say its words only when it fails.
+add_queue() {
+  local said
+  said=$(lpadmin -p "$1" -E -v "$2" -P "$3" 2>&1) || { echo "with-cupsd.sh: cannot add queue $1: $said" >&2; exit 1; }
+}
 for q in "${queues[@]}"; do
   out="$dir/pdf/$q"
   mkdir -p "$out"
@@ -130,18 +147,25 @@ Grp root
 Log $dir/log
 LogType 1
 CONF
-  lpadmin -p "$q" -E -v "cups-pdf:/$tag-$q" -P /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd 2>/dev/null
+  add_queue "$q" "cups-pdf:/$tag-$q" /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd
 done
 for entry in "${ppd_queues[@]}"; do
   q=${entry%%=*}
   ppd=/usr/share/ppd/cupsfilters/Generic-PDF_Printer-PDF.ppd
   [ "$q" = "$entry" ] || ppd=${entry#*=}
   mkdir -p "$dir/pdf/$q"
-  lpadmin -p "$q" -E -v "file://$dir/pdf/$q/job.pdf" -P "$ppd" 2>/dev/null
+  add_queue "$q" "file://$dir/pdf/$q/job.pdf" "$ppd"
 done
 [ -z "$default" ] || lpadmin -d "$default"
 
-export VANTREL_CUPS_DIR=$dir VANTREL_CUPS_PDF_OUT=$dir/pdf
+if [ -n "$other" ]; then
+  export VANTREL_OTHER_CUPS_SERVER=$sock VANTREL_OTHER_CUPS_DIR=$dir VANTREL_OTHER_CUPS_PDF_OUT=$dir/pdf
+  [ -z "$listen_tcp" ] || export VANTREL_OTHER_CUPS_TCP=$listen_tcp
+  export CUPS_SERVER=$first_server
+  if [ -n "$first_tcp" ]; then export VANTREL_CUPS_TCP=$first_tcp; else unset VANTREL_CUPS_TCP; fi
+else
+  export VANTREL_CUPS_DIR=$dir VANTREL_CUPS_PDF_OUT=$dir/pdf
+fi
 set +e
 "$@"
 status=$?

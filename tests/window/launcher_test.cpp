@@ -125,6 +125,9 @@ TEST_F(LauncherTest, AStartWhileTheFirstCopyIsClosingOpensItsOwnWindow) {
       {"on a session bus", true, 0},
       {"on a session bus, a slow exit", true, 1000},
       {"without a session bus, a slow exit", false, 1000},
+      // Slower than a start waits for a copy that is only starting.
+      {"on a session bus, an exit slower than a start-up", true, 4500},
+      {"without a session bus, an exit slower than a start-up", false, 4500},
   };
   int serial = 0;
   for (const auto& c : cases) {
@@ -161,6 +164,38 @@ TEST_F(LauncherTest, AStartWhileTheFirstCopyIsClosingOpensItsOwnWindow) {
 
     x.request_close(now_shown[0].id);
     EXPECT_EQ(second.wait_exit(), 0) << second.err();
+  }
+}
+
+// A copy that has not ended within its own longest wait: the start says so and ends, without
+// a window beside the closing copy.
+TEST_F(LauncherTest, AStartSaysWhenThePreviousCopyIsStillClosing) {
+  X11 x;
+  for (const bool on_bus_case : {true, false}) {
+    SCOPED_TRACE(on_bus_case ? "on a session bus" : "without a session bus");
+    remove_app_folder(work_ / "data");
+    std::unique_ptr<SessionBus> bus = on_bus_case ? std::make_unique<SessionBus>(work_) : nullptr;
+    const Env e = bus ? on_bus(env(), *bus) : env();
+    Env closing = e;
+    closing["VANTREL_TEST_SLOW_EXIT_MS"] = "6000";
+    closing["VANTREL_TEST_EVAL"] = kLoaded;
+    AppProcess first(work_, closing);
+    ASSERT_EQ(first.wait_output("test eval"), ": \"stored\"") << first.err();
+    const auto windows = x.wait_for_windows(kTitle, 1);
+    ASSERT_EQ(windows.size(), 1u) << first.err();
+    x.request_close(windows[0].id);
+    ASSERT_TRUE(x.wait_for_no_windows(kTitle));
+
+    x.watch_maps();
+    Env restart = started_as(e, "restart");
+    restart["VANTREL_TEST_CLOSING_BOUND_MS"] = "300";
+    AppProcess second(work_, restart);
+    ASSERT_EQ(second.wait_exit(), 0) << second.err();
+    EXPECT_EQ(second.err(), "vantrel: the previous copy of Vantrel over " + data_folder().string() + " (process " +
+                                std::to_string(first.pid()) + ") is still closing; start it again once that copy has ended\n");
+    EXPECT_TRUE(x.wait_startup_complete("restart"));
+    EXPECT_EQ(x.maps_seen(), 0);
+    EXPECT_EQ(first.wait_exit(), 0) << first.err();
   }
 }
 

@@ -1,20 +1,77 @@
 // The root component's state: loaded once, changed only through the store's
-// operations, written through to local storage by `commit`.
+// operations, written through to local storage.
 import { useCallback, useEffect, useRef, useState } from 'react';
-import { commit, commitWrites, loadWorkspace, MESSAGES, openLocalStorage } from '../model';
-import type { Clock, KeyValueStorage, Logger, Outcome, WorkspaceState } from '../model';
+import { failureMessage, folderSpaceOf, loadWorkspace, openLocalStorage, performWrites } from '../model';
+import type { Clock, FolderSpace, KeyValueStorage, Logger, Outcome, StorageWrite, WorkspaceState, WriteFailure } from '../model';
+import { invokeNative, isDesktopHost } from '../print/host';
 import { useToast } from './useToast';
 
 export interface WorkspaceEnv extends Clock {
   storage: KeyValueStorage;
   logger: Logger;
+  /**
+   * Asks the desktop host how much room the disk that holds its data folder has left,
+   * before every write; undefined where nobody can tell (a plain browser), and the write
+   * goes ahead at once.
+   */
+  askSpace?: () => Promise<unknown> | undefined;
 }
 
 export function pageEnv(): WorkspaceEnv {
-  return { storage: openLocalStorage(console), logger: console, now: () => new Date() };
+  return {
+    storage: openLocalStorage(console),
+    logger: console,
+    now: () => new Date(),
+    askSpace: () => (isDesktopHost() ? invokeNative('get_data_folder_space') : undefined),
+  };
 }
 
-export type Run = (op: (state: WorkspaceState) => Outcome) => void;
+/** `printRecord`: the writes store a print's record, and a failure says so. */
+export type Run = (op: (state: WorkspaceState) => Outcome, printRecord?: boolean) => void;
+
+/** `atStart`: the write-back after the first drawing. */
+type Write = (writes: readonly StorageWrite[], done: (failure?: WriteFailure) => void, atStart?: boolean) => void;
+
+/**
+ * Writes one change after another, in the order of the changes. In the desktop host each
+ * batch waits for the host's word on the room left; an answer that tells nothing lets the
+ * write go ahead, as before. A page that started on a full disk writes nothing at all: what
+ * it read may lack what the disk holds.
+ */
+function useWriter(env: WorkspaceEnv): Write {
+  const queue = useRef<Promise<void>>(Promise.resolve());
+  const waiting = useRef(0);
+  const startedFull = useRef<string | undefined>(undefined);
+  return useCallback(
+    (writes, done, atStart = false) => {
+      const asked = writes.length > 0 && startedFull.current === undefined ? env.askSpace?.() : undefined;
+      if (!asked && waiting.current === 0) {
+        done(performWrites(writes, env.storage, env.logger, undefined, startedFull.current));
+        return;
+      }
+      waiting.current += 1;
+      const space: Promise<FolderSpace | undefined> = (asked ?? Promise.resolve(undefined)).then(folderSpaceOf, (error) => {
+        env.logger.error('The room left for the data folder could not be told', error);
+        return undefined;
+      });
+      queue.current = queue.current
+        .then(() => space)
+        .then((room) => {
+          let failure = performWrites(writes, env.storage, env.logger, room, startedFull.current);
+          if (atStart && failure?.kind === 'diskFull') {
+            startedFull.current = failure.folder;
+            failure = { kind: 'startedFull', folder: failure.folder };
+          }
+          done(failure);
+        })
+        .catch((error) => env.logger.error('A change could not be written', error))
+        .finally(() => {
+          waiting.current -= 1;
+        });
+    },
+    [env],
+  );
+}
 
 export function useWorkspace() {
   const [env] = useState(pageEnv);
@@ -23,27 +80,34 @@ export function useWorkspace() {
   const [toastMessage, showToast] = useToast();
   // Stored data that could not be read: a warning that stays until dismissed.
   const [notice, setNotice] = useState<string | null>(null);
+  const write = useWriter(env);
   // Operations read the latest state, not the one of the last drawing, so
   // several calls in one user action (Save: template, then calibration)
   // build on each other.
   const current = useRef(state);
 
   useEffect(() => {
-    const ok = commitWrites(start.writesAfterFirstDrawing, env.storage, env.logger);
-    const failed = ok ? undefined : MESSAGES.saveFailed;
-    // Where an unreadable value was kept must not be hidden by a failed write-back.
-    if (start.toast) setNotice([start.toast, failed].filter(Boolean).join(' '));
-    else if (failed) showToast(failed);
-  }, [env, start, showToast]);
+    write(start.writesAfterFirstDrawing, (failure) => {
+      const failed = failure ? failureMessage(failure) : undefined;
+      // Where an unreadable value was kept must not be hidden by a failed write-back.
+      if (start.toast) setNotice([start.toast, failed].filter(Boolean).join(' '));
+      else if (failed) showToast(failed);
+    }, true);
+  }, [start, write, showToast]);
 
   const run: Run = useCallback(
-    (op) => {
-      const { state: next, toast } = commit(op(current.current), env.storage, env.logger);
-      current.current = next;
-      setState(next);
-      if (toast) showToast(toast);
+    (op, printRecord = false) => {
+      const outcome = op(current.current);
+      // The state keeps the change whatever becomes of its writes: a key that was not
+      // stored is written again at its next change.
+      current.current = outcome.state;
+      setState(outcome.state);
+      write(outcome.writes, (failure) => {
+        const toast = failure ? failureMessage(failure, printRecord) : outcome.toast;
+        if (toast) showToast(toast);
+      });
     },
-    [env, showToast],
+    [write, showToast],
   );
 
   const dismissNotice = useCallback(() => setNotice(null), []);

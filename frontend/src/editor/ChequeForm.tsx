@@ -14,7 +14,8 @@
  * - `onDeleteSavedPayee(name)`: optional; each suggestion gets a delete cross when given.
  * - `onSaveCheque()`: optional; the save button appears when given.
  * - `onResetForm()`: optional; the "Clear" button appears when given.
- * - `printRefusal`: optional; why the cheque cannot be printed, shown under the words.
+ * - `refusals`: optional; why the payee, the words or the figures keep the cheque from printing,
+ *   each shown under its own box.
  */
 import { useEffect, useRef, useState, type ReactNode } from 'react';
 import {
@@ -39,8 +40,26 @@ export interface ChequeFormProps {
   onDeleteSavedPayee?: (name: string) => void;
   onSaveCheque?: () => void;
   onResetForm?: () => void;
-  printRefusal?: string;
+  refusals?: FieldRefusals;
 }
+
+/** Why a field keeps the cheque from printing, by field. */
+export type FieldRefusals = Partial<Record<'payee' | 'amountInWords' | 'amount', string>>;
+
+// The ids tie each box to its note for assistive technology too.
+const REFUSAL_ID = { payee: 'payee-refusal', amountInWords: 'print-refusal', amount: 'amount-refusal' } as const;
+
+function RefusalNote({ field, refusals }: { field: keyof FieldRefusals; refusals: FieldRefusals }) {
+  const text = refusals[field];
+  if (!text) return null;
+  return (
+    <p id={REFUSAL_ID[field]} className="text-xs font-bold text-amber-300">
+      {text}
+    </p>
+  );
+}
+
+const describedBy = (field: keyof FieldRefusals, refusals: FieldRefusals) => (refusals[field] ? REFUSAL_ID[field] : undefined);
 
 const CROSSINGS: { type: ChequeType; label: string; icon: ReactNode }[] = [
   { type: 'account_payee', label: 'A/C Payee', icon: <ShieldCheck size={16} className="text-blue-400" /> },
@@ -76,7 +95,7 @@ export function ChequeForm({
   onDeleteSavedPayee,
   onSaveCheque,
   onResetForm,
-  printRefusal,
+  refusals = {},
 }: ChequeFormProps) {
   const [amountBox, setAmountBox] = useState(() => amountText(data.amount));
   const [suggestionsOpen, setSuggestionsOpen] = useState(false);
@@ -132,7 +151,7 @@ export function ChequeForm({
   const boxes = splitDateDigits(data.date, skipPreprintedYear);
   const canSave = data.payee !== '' && data.amount !== null && data.amount !== undefined;
   const mismatch = wordsMismatch(data, numberingScale);
-  const wordsNotes = [printRefusal ? 'print-refusal' : undefined, mismatch ? WORDS_MISMATCH_ID : undefined].filter(Boolean).join(' ');
+  const wordsNotes = [describedBy('amountInWords', refusals), mismatch ? WORDS_MISMATCH_ID : undefined].filter(Boolean).join(' ');
 
   return (
     <div className="flex flex-col gap-4 rounded-2xl border border-[#383844] bg-[#26262e] p-5 text-white shadow-2xl">
@@ -219,6 +238,7 @@ export function ChequeForm({
             autoComplete="off"
             placeholder="Enter Payee Name..."
             value={data.payee}
+            aria-describedby={describedBy('payee', refusals)}
             onFocus={() => setSuggestionsOpen(true)}
             onChange={(e) => {
               onChange({ ...data, payee: e.target.value });
@@ -237,6 +257,7 @@ export function ChequeForm({
             </button>
           )}
         </div>
+        <RefusalNote field="payee" refusals={refusals} />
         {suggestions.length > 0 && (
           <div
             role="listbox"
@@ -287,10 +308,12 @@ export function ChequeForm({
             inputMode="decimal"
             autoComplete="off"
             placeholder="0.00"
+            aria-describedby={describedBy('amount', refusals)}
             {...amountEntry}
             className={fieldClass + ringClass + ' pl-11 font-mono text-[16px] font-black'}
           />
         </div>
+        <RefusalNote field="amount" refusals={refusals} />
       </div>
 
       <div className="flex flex-col gap-2">
@@ -319,11 +342,7 @@ export function ChequeForm({
           }}
           className={fieldClass + ringClass + ' resize-none'}
         />
-        {printRefusal && (
-          <p id="print-refusal" className="text-xs font-bold text-amber-300">
-            {printRefusal}
-          </p>
-        )}
+        <RefusalNote field="amountInWords" refusals={refusals} />
         {mismatch && <WordsMismatchNote mismatch={mismatch} onUseOwn={onAuto} />}
       </div>
 

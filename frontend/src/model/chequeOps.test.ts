@@ -6,7 +6,6 @@ import {
   deleteSavedPayee,
   directPrint,
   loadRecord,
-  printRefusal,
   recordPrinted,
   recordWrite,
   rememberPayee,
@@ -370,27 +369,5 @@ describe('writes that fail', () => {
     const second = commit(setCalibration(first.state, { ...first.state.calibration, horizontalOffset: 1.5 }), working, spyLogger());
     expect(second.toast).toBeUndefined();
     expect(JSON.parse(working.getItem(STORAGE_KEYS.calibration) as string).horizontalOffset).toBe(1.5);
-  });
-});
-
-describe('printRefusal: figures without words are never printed', () => {
-  const TOO_LARGE_INDIAN = 'Cannot print: the amount is too large to write in words on the Indian scale (at most Rs. 9,999,999,999.99).';
-  const TOO_LARGE_WESTERN =
-    'Cannot print: the amount is too large to write in words on the western scale (at most Rs. 999,999,999,999.99).';
-  const EMPTY = 'Cannot print: the amount in words is empty.';
-  const cheque = (amount: number | null, amountInWords: string) => ({ date: '2026-06-15', payee: 'Sri Lanka Telecom', amount, amountInWords });
-
-  it.each<[string, number | null, string, Partial<{ numberingScale: string; addStarProtection: boolean }>, string | undefined]>([
-    ['words of the amount', 1500, 'One Thousand Five Hundred Rupees and Zero Cents Only', {}, undefined],
-    ['no amount (left to the payee and amount rule)', null, '', {}, undefined],
-    ['past the Indian scale, no words', 12_345_678_901, '', { numberingScale: 'indian' }, TOO_LARGE_INDIAN],
-    ['the largest Indian amount with its words emptied', 9_999_999_999.99, '', { numberingScale: 'indian' }, EMPTY],
-    ['past the western scale, no words', 1_000_000_000_000, '', { numberingScale: 'western' }, TOO_LARGE_WESTERN],
-    ['past the Indian scale with words typed by hand', 12_345_678_901, 'Twelve Billion ...', { numberingScale: 'indian' }, undefined],
-    ['blank words', 1500, '  \n ', {}, EMPTY],
-    ['words of stars only, printed without stars', 1500, '***', { addStarProtection: false }, EMPTY],
-    ['words of stars only, printed as they stand', 1500, '***', { addStarProtection: true }, undefined],
-  ])('%s', (_case, amount, words, calibration, refusal) => {
-    expect(printRefusal(cheque(amount, words), { numberingScale: 'western', ...calibration })).toBe(refusal);
   });
 });

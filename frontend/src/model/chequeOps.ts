@@ -1,6 +1,5 @@
 // The cheque in the editor and the register: save, record a print, load,
 // delete, re-status, and the remembered payees.
-import { chequeFieldTexts, formatAmount, maxWordedRupees, type TextFlags } from '../texts';
 import { MAX_SAVED_PAYEES, RECORD_ID_PREFIX } from './constants';
 import { todayDate } from './dates';
 import { newId } from './ids';
@@ -19,24 +18,6 @@ const outcome = (before: WorkspaceState, state: WorkspaceState, toast?: string):
 /** Payee and amount present; a payee of blanks counts as present. */
 export function isComplete(cheque: Pick<ChequeData, 'payee' | 'amount'>): boolean {
   return typeof cheque.payee === 'string' && cheque.payee !== '' && cheque.amount !== null && cheque.amount !== undefined;
-}
-
-/**
- * Why the cheque must not be printed, or undefined: figures without words are never printed.
- * The words are those the page would print (star protection applied); a cheque with no amount
- * is left to `isComplete`.
- */
-export function printRefusal(
-  cheque: Pick<ChequeData, 'date' | 'payee' | 'amount' | 'amountInWords'>,
-  calibration: Pick<PrinterCalibration, 'numberingScale'> & TextFlags,
-): string | undefined {
-  if (cheque.amount === null || cheque.amount === undefined) return undefined;
-  if (chequeFieldTexts(cheque, calibration).amountInWords !== '') return undefined;
-  const largest = maxWordedRupees(calibration.numberingScale);
-  if (Math.floor(cheque.amount) > largest) {
-    return MESSAGES.wordsOutOfRange(calibration.numberingScale === 'indian' ? 'Indian' : 'western', formatAmount(largest + 0.99));
-  }
-  return MESSAGES.noWords;
 }
 
 /**

@@ -1,3 +1,4 @@
+import { MAIN_PREVIEW_POSITIONS, STANDARD_LAYOUT as STD } from '../paper/standardLayout';
 import type { BankBackground, ChequeTemplate, PrinterCalibration } from './types';
 
 function deepFreeze<T>(value: T): T {
@@ -18,17 +19,17 @@ export const STANDARD_TEMPLATE: ChequeTemplate = deepFreeze({
   id: STANDARD_TEMPLATE_ID,
   name: 'Standard Sri Lanka CTS (180mm × 90mm)',
   bankName: 'SRILANKA',
-  width: 180,
-  height: 90,
-  dateBoxPitch: 6.2,
+  width: STD.width,
+  height: STD.height,
+  dateBoxPitch: STD.dateBoxPitch,
   skipPreprintedYear: true,
   bgImage: '/bank-templates/CTS.jpeg',
   fields: {
-    date: { x: 120.5, y: 7.5, fontSize: 13, fontFamily: 'Courier New, monospace', fontWeight: 'bold', alignment: 'center' },
-    payee: { x: 18, y: 20.5, fontSize: 12.5, fontFamily: ARIAL, fontWeight: 'bold', alignment: 'left' },
-    amountInWords: { x: 18, y: 31, fontSize: 11, fontFamily: ARIAL, fontWeight: 'bold', alignment: 'left', maxWidth: 90 },
-    amount: { x: 125, y: 38, fontSize: 13.5, fontFamily: ARIAL, fontWeight: 'bold', alignment: 'left' },
-    crossing: { x: 2.5, y: 0, fontSize: 7, fontFamily: ARIAL, fontWeight: 'bold', alignment: 'left' },
+    date: { ...STD.date, fontFamily: 'Courier New, monospace', fontWeight: 'bold', alignment: 'center' },
+    payee: { ...STD.payee, fontFamily: ARIAL, fontWeight: 'bold', alignment: 'left' },
+    amountInWords: { ...STD.amountInWords, fontFamily: ARIAL, fontWeight: 'bold', alignment: 'left' },
+    amount: { ...STD.amount, fontFamily: ARIAL, fontWeight: 'bold', alignment: 'left' },
+    crossing: { ...STD.crossing, fontFamily: ARIAL, fontWeight: 'bold', alignment: 'left' },
   },
 });
 
@@ -82,13 +83,7 @@ export const DEFAULT_CALIBRATION: PrinterCalibration = deepFreeze({
   feedOrientation: 'landscape',
   feedStyle: 'date-first',
   trayAlignment: 'center',
-  dateStartX: 110,
-  dateStartY: 4.5,
-  dateBoxWidth: 6.3,
-  amountX: 128,
-  amountY: 35.5,
-  crossingX: -1,
-  crossingY: -1,
+  ...MAIN_PREVIEW_POSITIONS,
 });
 
 export const DEFAULT_PAYEES: readonly string[] = Object.freeze([

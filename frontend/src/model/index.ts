@@ -3,17 +3,19 @@
  * only `openLocalStorage` in storage.ts reaches the browser's storage.
  *
  * Wiring: app/useWorkspace.ts is the root component's holder of this state.
- *   loadWorkspace(storage, env) once, for the first drawing; after it,
- *   commitWrites(start.writesAfterFirstDrawing, ...) stores the loaded values
- *   as normalised. The start's own toast (an unreadable value and where its
- *   copy was kept) and MESSAGES.saveFailed for a failed write-back are shown
- *   together: the one never hides the other.
- *   run(op): `commit(op(latestState), storage, logger)` gives `{ state, toast }`;
- *   each operation reads the latest state, not the last drawing's, so several
- *   calls in one user action build on each other.
+ *   loadWorkspace(storage, env) once, for the first drawing; after it, the
+ *   write-back of start.writesAfterFirstDrawing stores the loaded values as
+ *   normalised. The start's own toast (an unreadable value and where its copy
+ *   was kept) and the write-back's failureMessage are shown together: the one
+ *   never hides the other.
+ *   run(op): the state takes op(latestState) at once; its writes go through
+ *   performWrites, one change after another in their order (in the desktop
+ *   host each batch first waits for the host's word on the room left on the
+ *   data folder's disk). Each operation reads the latest state, not the last
+ *   drawing's, so several calls in one user action build on each other.
  *
  * A failed write keeps the change, is logged, and turns the toast into
- * MESSAGES.saveFailed; the key is written again at its next change.
+ * failureMessage(failure); the key is written again at its next change.
  *
  * Operations: each is `(state, ...args) => Outcome`, `Outcome = { state, toast?, writes }`;
  * those that read the clock take `env: Clock` (`{ now(): Date }`) last.
@@ -38,7 +40,6 @@
  *   todayDate(now?: Date): 'YYYY-MM-DD', the local date
  *   isDue(record, today), isPostDated(record, today), dueCount(records, today)
  *   isComplete(cheque): payee and amount present (enables save and print)
- *   printRefusal(cheque, calibration): why a complete cheque must not be printed (no words), or undefined
  *   rememberPayee(savedPayees, payee): the list after using a payee
  *   guessBackground(template), normaliseTemplate(stored), newCheque(bankId, today)
  *   MESSAGES: every toast and alert text

@@ -1,4 +1,13 @@
-// The user-facing texts of the store's operations, used exactly as written.
+// The user-facing texts of the store's operations and the refusals to print, used exactly as written.
+const characters = (n: number) => (n === 1 ? '1 character' : `${n} characters`);
+
+// Why a change was not stored, when the data folder's disk is to blame.
+const WHY = {
+  diskFull: (folder: string) => `the disk that holds the data folder ${folder} is full.`,
+  startedFull: (folder: string) =>
+    `the disk that holds the data folder ${folder} was full as Vantrel started, so the stored cheques could not be read. Nothing is stored until Vantrel is started again with space free there.`,
+};
+
 export const MESSAGES = Object.freeze({
   saveIncomplete: 'Please enter payee and amount to save cheque',
   chequeSaved: (payee: string) => `Cheque for "${payee}" saved to Register!`,
@@ -14,7 +23,18 @@ export const MESSAGES = Object.freeze({
   wordsOutOfRange: (scale: string, largest: string) =>
     `Cannot print: the amount is too large to write in words on the ${scale} scale (at most Rs. ${largest}).`,
   noWords: 'Cannot print: the amount in words is empty.',
+  unprintable: (field: string, characters: string) =>
+    `Cannot print: the ${field} has characters the cheque's print fonts cannot show: ${characters}.`,
+  payeeTooLong: (n: number) => `Cannot print: the payee is ${characters(n)} too long for its line before "or Bearer".`,
+  wordsTooLong: (n: number, lines: number) =>
+    `Cannot print: the amount in words is ${characters(n)} too long for the leaf's ${lines} lines.`,
+  figuresTooWide: (widthMm: number, roomMm: number) =>
+    `Cannot print: the amount in figures is ${widthMm} mm wide; its box holds ${roomMm} mm.`,
   saveFailed: 'Could not save: local storage is full or unavailable.',
+  diskFull: (folder: string) => `Could not save: ${WHY.diskFull(folder)} Free some space: the change is stored again with the next one.`,
+  startedOnFullDisk: (folder: string) => `Could not save: ${WHY.startedFull(folder)}`,
+  printRecordNotStored: (kind: keyof typeof WHY, folder: string) =>
+    `The cheque was printed, but its record could not be stored: ${WHY[kind](folder)}`,
   storedValueKept: (what: string, where: string) => `The stored ${what} could not be read; a copy was kept in ${where}.`,
   storedValueNotKept: (what: string) =>
     `The stored ${what} could not be read, and no copy could be written (local storage is full or unavailable): it is replaced at its next change.`,

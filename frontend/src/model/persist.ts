@@ -26,9 +26,8 @@ export function writeOf(state: WorkspaceState, part: StoredPart): StorageWrite {
   return { key: KEY_OF[part], value };
 }
 
-// `commit` writes every changed value in this order as the operation is run,
-// before the page draws the change. The start's write-back leaves the payee
-// list out (see startWrites).
+// A change's values are written in this order, one change after another; the
+// start's write-back leaves the payee list out (see startWrites).
 const CHANGE_ORDER: readonly StoredPart[] = ['savedPayees', 'records', 'templates', 'activeTemplateId', 'calibration'];
 const START_ORDER: readonly StoredPart[] = ['records', 'templates', 'activeTemplateId', 'calibration'];
 
@@ -65,6 +64,87 @@ export function commitWrites(writes: readonly StorageWrite[], storage: KeyValueS
   return ok;
 }
 
+/** The room the desktop host tells of on the disk that holds its data folder. */
+export interface FolderSpace {
+  folder: string;
+  freeBytes: number;
+}
+
+/**
+ * Why a change was not stored: local storage refused it, the data folder's disk is full, or
+ * it was full as the page started (`startedFull`).
+ */
+export type WriteFailure = { kind: 'storage' } | { kind: 'diskFull' | 'startedFull'; folder: string };
+
+/**
+ * Room kept free beyond the values themselves: the web view's database writes pages, not
+ * values, and the log lives on the same disk.
+ */
+export const ROOM_MARGIN_BYTES = 128 * 1024;
+
+/**
+ * The bytes a batch of writes may take on disk: the web view keeps text as UTF-16 (two bytes
+ * a character) and writes it to its journal before its database (twice that), plus the margin.
+ */
+export function roomNeeded(writes: readonly StorageWrite[]): number {
+  const characters = writes.reduce((n, write) => n + write.key.length + write.value.length, 0);
+  return 4 * characters + ROOM_MARGIN_BYTES;
+}
+
+/**
+ * Whether the writes can last. Local storage takes a value even when the disk under it is
+ * full, keeps it in memory and loses it at the next start; so where the host tells the room
+ * left, too little room is a failed write. Without a host's answer nothing is refused.
+ */
+export function roomVerdict(space: FolderSpace | undefined, writes: readonly StorageWrite[]): WriteFailure | undefined {
+  if (!space || writes.length === 0 || space.freeBytes >= roomNeeded(writes)) return undefined;
+  return { kind: 'diskFull', folder: space.folder };
+}
+
+/** The host's answer, when it is one; anything else tells nothing. */
+export function folderSpaceOf(answer: unknown): FolderSpace | undefined {
+  const a = answer as Partial<FolderSpace> | null;
+  if (!a || typeof a.folder !== 'string' || typeof a.freeBytes !== 'number' || !Number.isFinite(a.freeBytes)) {
+    return undefined;
+  }
+  return { folder: a.folder, freeBytes: a.freeBytes };
+}
+
+/**
+ * Performs the writes in order when the disk has room for them (each failure is logged);
+ * the reason when any was not stored. Nothing is written to a full disk.
+ */
+export function performWrites(
+  writes: readonly StorageWrite[],
+  storage: KeyValueStorage,
+  logger: Logger,
+  space?: FolderSpace,
+  startedFull?: string,
+): WriteFailure | undefined {
+  // The web view cannot open its database on a disk with no room, and then reads as if
+  // nothing were stored: a value written from what the page read would replace the stored one.
+  if (startedFull !== undefined && writes.length > 0) {
+    logger.error(`Not written: the stored values could not be read from ${startedFull} at the start`, writes.map((w) => w.key));
+    return { kind: 'startedFull', folder: startedFull };
+  }
+  const full = roomVerdict(space, writes);
+  if (full) {
+    logger.error(
+      `Not written: the disk that holds ${space?.folder} has ${space?.freeBytes} bytes free, ${roomNeeded(writes)} are needed`,
+      writes.map((write) => write.key),
+    );
+    return full;
+  }
+  return commitWrites(writes, storage, logger) ? undefined : { kind: 'storage' };
+}
+
+/** What the user is told instead of the operation's own message. A print is never undone: only its record is missing. */
+export function failureMessage(failure: WriteFailure, printRecord = false): string {
+  if (failure.kind === 'storage') return MESSAGES.saveFailed;
+  if (printRecord) return MESSAGES.printRecordNotStored(failure.kind, failure.folder);
+  return failure.kind === 'diskFull' ? MESSAGES.diskFull(failure.folder) : MESSAGES.startedOnFullDisk(failure.folder);
+}
+
 /** The result of every store operation. */
 export interface Outcome {
   state: WorkspaceState;
@@ -79,7 +159,12 @@ export interface Outcome {
  * write fails the user is told so in place of the operation's own message,
  * and the key is written again at its next change.
  */
-export function commit(outcome: Outcome, storage: KeyValueStorage, logger: Logger): { state: WorkspaceState; toast?: string } {
-  const ok = commitWrites(outcome.writes, storage, logger);
-  return ok ? { state: outcome.state, toast: outcome.toast } : { state: outcome.state, toast: MESSAGES.saveFailed };
+export function commit(
+  outcome: Outcome,
+  storage: KeyValueStorage,
+  logger: Logger,
+  space?: FolderSpace,
+): { state: WorkspaceState; toast?: string } {
+  const failure = performWrites(outcome.writes, storage, logger, space);
+  return { state: outcome.state, toast: failure ? failureMessage(failure) : outcome.toast };
 }

@@ -1,3 +1,4 @@
+import { STANDARD_LAYOUT as STD } from '../paper/standardLayout';
 import { BANK_BACKGROUNDS, BUILT_IN_TEMPLATES, STANDARD_TEMPLATE } from './constants';
 import type { BankBackground, ChequeTemplate, FieldKey, TemplateField, TemplateFields } from './types';
 
@@ -46,15 +47,16 @@ type FieldGeometry = Partial<TemplateField>;
 
 // Every bank shares one CTS layout, so sizes and positions are set back at
 // each load; edits in the settings hold only until then.
+// The date keeps its stored size; the crossing also its screen font, which nothing else sets.
 const FORCED_FIELDS: Record<FieldKey, FieldGeometry> = {
-  date: { x: 120.5, y: 7.5 },
-  payee: { x: 18, y: 20.5, fontSize: 12.5 },
-  amountInWords: { x: 18, y: 31, maxWidth: 90, fontSize: 11 },
-  amount: { x: 125, y: 38, fontSize: 13.5 },
-  crossing: { x: 2.5, y: 0, fontSize: 7, fontFamily: 'Arial, sans-serif', fontWeight: 'bold', alignment: 'left' },
+  date: { x: STD.date.x, y: STD.date.y },
+  payee: { ...STD.payee },
+  amountInWords: { ...STD.amountInWords },
+  amount: { ...STD.amount },
+  crossing: { ...STD.crossing, fontFamily: 'Arial, sans-serif', fontWeight: 'bold', alignment: 'left' },
 };
 
-const FORCED_TEMPLATE = { width: 180, height: 90, dateBoxPitch: 6.2 };
+const FORCED_TEMPLATE = { width: STD.width, height: STD.height, dateBoxPitch: STD.dateBoxPitch };
 
 export function isPlainObject(value: unknown): value is Record<string, unknown> {
   return typeof value === 'object' && value !== null && !Array.isArray(value);

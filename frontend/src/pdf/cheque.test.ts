@@ -331,7 +331,8 @@ describe('values and their fallbacks', () => {
     ['a date size of 0 prints at 13', (t) => Object.assign(t.fields.date, { fontSize: 0 }), undefined, '1', [122.224, 12.305], 13],
     ['a missing date position falls back', (t) => Object.assign(t.fields.date, { x: undefined, y: null }), undefined, '1', [122.224, 12.305], 13],
     ['a crossing at 0 prints at 0', (t) => Object.assign(t.fields.crossing, { x: 0, y: 0 }), undefined, 'A/C PAYEE ONLY', [5.57, 16.864], 7],
-    ['no crossing placement puts it at 2, -5', (t) => delete (t.fields as Partial<ChequeTemplate['fields']>).crossing, undefined, 'A/C PAYEE ONLY', [7.57, 11.864], 7],
+    // Where every load puts the crossing, so the paper does not move for a template without one.
+    ['no crossing placement puts it at 2.5, 0', (t) => delete (t.fields as Partial<ChequeTemplate['fields']>).crossing, undefined, 'A/C PAYEE ONLY', [8.07, 16.864], 7],
     ['shifts that are not numbers count as 0', undefined, { horizontalOffset: '3', verticalOffset: NaN }, '** Sri Lanka Telecom **', [18, 20.5 + top(12.5)], 12.5],
     ['a leaf size of 0 counts as 180 x 90', (t) => Object.assign(t, { width: 0, height: 0 }), undefined, '** Sri Lanka Telecom **', [18, 20.5 + top(12.5)], 12.5],
   ])('%s', async (_name, edit, calibration, str, start, size) => {

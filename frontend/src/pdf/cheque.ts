@@ -1,19 +1,16 @@
 import type { ChequeData, ChequeTemplate, PrinterCalibration, PrintJob } from '../model/types';
-import { formatAmount } from '../texts/figures';
-import { applyStarProtection } from '../texts/stars';
-import { splitDateDigits } from '../texts/dateDigits';
-import { resolveChequeLayout } from './layout';
+import { resolvePaperLayout } from '../paper/layout';
+import { printedCheque } from '../paper/printedTexts';
+import { LEAF_ROOM } from '../paper/standardLayout';
 import { PdfPage } from './page';
 import { A4_HEIGHT_MM, A4_WIDTH_MM } from './paper';
-import { leafPlacement } from './placement';
+import { leafPlacement, resolveFeedStyle, resolveTrayAlignment } from './placement';
 
 const BLACK = [0, 0, 0] as const;
 export const CROSSING_TEXT = 'A/C PAYEE ONLY';
 const CROSSING_LINE_MM = 0.45;
 const CROSSING_TEXT_PT = 7;
 const CROSSING_TEXT_ANGLE = 37.6;
-/** The words' line pitch before the font scale, whatever their size. */
-const WORDS_PITCH_MM = 6.2;
 /** The date digits sit this far below the top of their boxes. */
 const DATE_MIDDLE_MM = 3.2;
 
@@ -29,11 +26,14 @@ export async function composeChequePdf(
   trayAlignment?: string,
 ): Promise<PdfPage> {
   // Everything is resolved and checked first, so a bad value fails the job before any mark exists.
-  const layout = resolveChequeLayout(template, calibration, feedStyle, trayAlignment);
+  const feed = resolveFeedStyle(feedStyle, calibration);
+  const tray = resolveTrayAlignment(trayAlignment, calibration);
+  const layout = resolvePaperLayout(template, calibration);
+  const printed = printedCheque(data, template, calibration);
   const { shiftX: h, shiftY: v, fontScale: s } = layout;
 
   const page = await PdfPage.create();
-  page.setTransform(leafPlacement(layout.feedStyle, layout.trayAlignment, layout.width, layout.height));
+  page.setTransform(leafPlacement(feed, tray, layout.width, layout.height));
   page.setStrokeColor(BLACK);
   page.setTextColor(BLACK);
 
@@ -51,31 +51,26 @@ export async function composeChequePdf(
 
   const { date } = layout;
   page.setFont('Courier-Bold', date.size * s);
-  splitDateDigits(data.date, layout.skipYear).forEach((box, i) => {
+  printed.dateBoxes.forEach((box, i) => {
     // A skipped or missing digit leaves its box empty; the others keep their boxes.
     if (box.trim() === '') return;
     const centreX = date.x + h + i * date.pitch + date.pitch / 2;
     page.text(box, centreX, date.y + v + DATE_MIDDLE_MM, { align: 'center', baseline: 'middle' });
   });
 
-  const payee = applyStarProtection(data.payee, layout.starProtection);
-  if (payee !== '') {
+  if (printed.payee.text !== '') {
     page.setFont('Helvetica', layout.payee.size * s);
-    page.text(payee, layout.payee.x + h, layout.payee.y + v);
+    page.text(printed.payee.text, layout.payee.x + h, layout.payee.y + v);
   }
 
-  const words = applyStarProtection(data.amountInWords, layout.starProtection);
-  if (words !== '') {
-    page.setFont('Helvetica', layout.words.size * s);
-    page.wrap(words, layout.words.wrapWidth).forEach((line, n) => {
-      if (line !== '') page.text(line, layout.words.x + h, layout.words.y + v + n * WORDS_PITCH_MM * s);
-    });
-  }
+  page.setFont('Helvetica', layout.words.size * s);
+  printed.amountInWords.lines.forEach((line, n) => {
+    if (line !== '') page.text(line, layout.words.x + h, layout.words.y + v + n * LEAF_ROOM.wordsPitchMm * s);
+  });
 
-  if (typeof data.amount === 'number' && !Number.isNaN(data.amount)) {
-    const figures = formatAmount(data.amount);
+  if (printed.amount.text !== '') {
     page.setFont('Helvetica', layout.figures.size * s);
-    page.text(layout.starProtection ? `** ${figures} **` : figures, layout.figures.x + h, layout.figures.y + v);
+    page.text(printed.amount.text, layout.figures.x + h, layout.figures.y + v);
   }
 
   return page;

@@ -1,6 +1,6 @@
 // @vitest-environment node
 import { describe, expect, test } from 'vitest';
-import { advanceWidthEm, kernedWidthEm } from './metrics';
+import { advanceWidthEm, kernedWidthEm } from '../paper/metrics';
 import { PdfInputError, PdfPage, type TextOptions } from './page';
 import type { Matrix } from './paper';
 import { readPdf } from './testing/readPdf';

@@ -23,10 +23,12 @@ import {
   type PDFPage,
   type PDFRef,
 } from 'pdf-lib';
-import { advanceWidthEm, kernedWidthEm, MM_PER_PT, STANDARD_FONT_NAMES, type StandardFontName } from './metrics';
+import { describe, finite, PdfInputError } from '../paper/inputs';
+import { advanceWidthEm, MM_PER_PT, STANDARD_FONT_NAMES, type StandardFontName } from '../paper/metrics';
+import { encodeWinAnsi } from '../paper/winAnsi';
 import { A4_HEIGHT_MM, type Matrix } from './paper';
-import { encodeWinAnsi } from './winAnsi';
-import { wrapText } from './wrap';
+
+export { describe, PdfInputError } from '../paper/inputs';
 
 /** 8-bit RGB, 0 to 255 per component. */
 export type Rgb = readonly [number, number, number];
@@ -39,14 +41,6 @@ export interface TextOptions {
   baseline?: TextBaseline;
   /** Degrees, anticlockwise as the text is seen on the page. */
   angle?: number;
-}
-
-/** A mark the page refuses: it would land somewhere nobody meant it to. */
-export class PdfInputError extends Error {
-  constructor(message: string) {
-    super(message);
-    this.name = 'PdfInputError';
-  }
 }
 
 // A line is 1.15 sizes high with 0.15 below the baseline, so "top" puts the
@@ -62,20 +56,6 @@ const PDF_LIB_FONT: Record<StandardFontName, StandardFonts> = {
 const FONT_KEY: Record<StandardFontName, string> = { Helvetica: 'F1', 'Helvetica-Bold': 'F2', 'Courier-Bold': 'F3' };
 
 const PT_PER_MM = 72 / 25.4;
-
-function finite(value: unknown, what: string): number {
-  if (typeof value !== 'number' || !Number.isFinite(value)) {
-    throw new PdfInputError(`${what} must be a finite number, not ${describe(value)}`);
-  }
-  return value;
-}
-
-export function describe(value: unknown): string {
-  if (typeof value === 'string') return JSON.stringify(value);
-  if (typeof value === 'number') return String(value);
-  if (value === undefined || value === null) return String(value);
-  return typeof value;
-}
 
 /**
  * One A4 portrait page in millimetres from its top-left corner, y downwards,
@@ -147,13 +127,6 @@ export class PdfPage {
   /** Width in millimetres of a text in the current font and size, from the advance widths without kerning. */
   textWidth(text: string): number {
     return advanceWidthEm(this.font, text) * this.fontSizeMm;
-  }
-
-  /** Lines of a text wrapped to a width in millimetres, measured in the current font with its kerning. */
-  wrap(text: string, widthMm: number): string[] {
-    finite(widthMm, 'wrap width');
-    const size = this.fontSizeMm;
-    return wrapText(text, widthMm, (s) => kernedWidthEm(this.font, s) * size);
   }
 
   line(x1: number, y1: number, x2: number, y2: number): void {

@@ -143,20 +143,25 @@ describe('shifts and sizes', () => {
   });
 
   test.each([
-    ['a pitch of 0 draws boxes at 6.2', (t: ChequeTemplate) => (t.dateBoxPitch = 0), 126.7],
+    ['a pitch of 0 stacks the boxes, as the cheque stacks its digits', (t: ChequeTemplate) => (t.dateBoxPitch = 0), 120],
     ['no date position falls back to 120.5', (t: ChequeTemplate) => Object.assign(t.fields.date, { x: undefined }), 126.7],
   ])('%s', async (_name, edit, secondLeft) => {
     expect(+guides((await sheet({ template: edit })).page)[1].left.toFixed(3)).toBe(secondLeft);
   });
 
-  test('payee and amount guides at 0 stay at 0 plus the shift', async () => {
+  // An emptied position entry stores 0, which the cheque prints at the standard place: so do the guides.
+  test.each([
+    ['at 0', { x: 0, y: 0 }],
+    ['given as text', { x: '18', y: '20' }],
+    ['not a number', { x: NaN, y: NaN }],
+  ])('payee and amount positions %s put their guides where the cheque prints them, plus the shift', async (_name, position) => {
     const { page } = await sheet({
-      template: (t) => (Object.assign(t.fields.payee, { x: 0, y: 0 }), Object.assign(t.fields.amount, { x: 0, y: 0 })),
+      template: (t) => (Object.assign(t.fields.payee, position), Object.assign(t.fields.amount, position)),
       calibration: { horizontalOffset: 1 },
     });
     const payee = page.lines.find((l) => l.color.join() === BLUE.join())!;
-    expect([payee.x1, payee.y1].map((v) => +v.toFixed(3))).toEqual([1, 5.5]);
-    expect(box(guides(page)[8])).toEqual([1, -1, 43, 7.5]);
+    expect([payee.x1, payee.y1].map((v) => +v.toFixed(3))).toEqual([19, 26]);
+    expect(box(guides(page)[8])).toEqual([126, 37, 168, 45.5]);
   });
 });
 
@@ -187,8 +192,8 @@ describe('failures', () => {
     ['no payee placement', (t: ChequeTemplate) => delete (t.fields as Partial<ChequeTemplate['fields']>).payee, /no payee placement/],
     ['no amount placement', (t: ChequeTemplate) => delete (t.fields as Partial<ChequeTemplate['fields']>).amount, /no amount placement/],
     ['no date placement', (t: ChequeTemplate) => delete (t.fields as Partial<ChequeTemplate['fields']>).date, /no date placement/],
-    ['a payee guide given as text', (t: ChequeTemplate) => Object.assign(t.fields.payee, { x: '18' }), /payee position x must be a finite number, not "18"/],
-    ['a NaN amount guide', (t: ChequeTemplate) => Object.assign(t.fields.amount, { y: NaN }), /amount position y/],
+    ['an infinite payee guide', (t: ChequeTemplate) => Object.assign(t.fields.payee, { x: Infinity }), /payee position x must be a finite number, not Infinity/],
+    ['a date guide given as text', (t: ChequeTemplate) => Object.assign(t.fields.date, { y: '7.5' }), /date position y must be a finite number, not "7.5"/],
   ])('%s rejects the job', async (_name, edit, message) => {
     const job = buildAlignmentTestJob(template(edit), DEFAULT_CALIBRATION, 'horizontal', false);
     await expect(job).rejects.toThrow(PdfInputError);

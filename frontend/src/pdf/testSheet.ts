@@ -1,8 +1,9 @@
 import type { ChequeTemplate, PrinterCalibration, PrintJob } from '../model/types';
-import { placement, resolveLeafFrame } from './layout';
-import { describe, PdfInputError, PdfPage, type Rgb } from './page';
+import { resolveDate, resolveLeafSize, resolveText } from '../paper/layout';
+import { LEAF_ROOM } from '../paper/standardLayout';
+import { PdfPage, type Rgb } from './page';
 import { A4_HEIGHT_MM, A4_WIDTH_MM } from './paper';
-import { leafPlacement } from './placement';
+import { leafPlacement, resolveFeedStyle, resolveTrayAlignment } from './placement';
 
 const OUTLINE: Rgb = [80, 80, 90];
 const HEADER: Rgb = [50, 50, 60];
@@ -17,17 +18,14 @@ export function testSheetHeader(name: string, width: number, height: number): st
   return `ALIGNMENT TEST: ${name} (${width}x${height}mm) | Scale: 100% Actual Size (1:1)`;
 }
 
-function guideValue(value: unknown, what: string): number {
-  if (typeof value !== 'number' || !Number.isFinite(value)) {
-    throw new PdfInputError(`Cannot compose the test sheet: ${what} must be a finite number, not ${describe(value)}.`);
-  }
-  return value;
-}
+const PAYEE_GUIDE_MM = 115;
+const { figuresBox } = LEAF_ROOM;
 
 /**
  * The leaf's outline with its two millimetre scales, which never move, and
  * blue guides where the date, payee and figures will print, moved by the
- * calibration's shifts. The ruler variant is for plain A4 paper.
+ * calibration's shifts. Every guide is placed as the cheque itself is, with
+ * the same fallbacks. The ruler variant is for plain A4 paper.
  */
 export async function buildAlignmentTestJob(
   template: ChequeTemplate,
@@ -36,24 +34,18 @@ export async function buildAlignmentTestJob(
   isRulerTest: boolean = true,
   trayAlignment?: string,
 ): Promise<PrintJob> {
-  const frame = resolveLeafFrame(template, calibration, feedStyle, trayAlignment);
-  const { width: W, height: H, shiftX: h, shiftY: v } = frame;
-  const date = placement(template, 'date');
-  const payee = placement(template, 'payee');
-  const amount = placement(template, 'amount');
-  // Unlike the cheque, a pitch of 0 falls back here: eight boxes on top of each other guide nobody.
-  const rawPitch = template.dateBoxPitch;
-  const pitch = typeof rawPitch === 'number' && rawPitch !== 0 && !Number.isNaN(rawPitch) ? guideValue(rawPitch, 'the date box pitch') : 6.2;
-  const dx = guideValue(date.x ?? 120.5, 'the date position x') + h;
-  const dy = guideValue(date.y ?? 7.5, 'the date position y') + v;
-  // The payee and amount guides show the template's own numbers, with no fallback.
-  const px = guideValue(payee.x, 'the payee position x') + h;
-  const py = guideValue(payee.y, 'the payee position y') + v;
-  const ax = guideValue(amount.x, 'the amount position x') + h;
-  const ay = guideValue(amount.y, 'the amount position y') + v;
+  const feed = resolveFeedStyle(feedStyle, calibration);
+  const tray = resolveTrayAlignment(trayAlignment, calibration);
+  const { width: W, height: H, shiftX: h, shiftY: v } = resolveLeafSize(template, calibration);
+  const date = resolveDate(template);
+  const payee = resolveText(template, 'payee');
+  const amount = resolveText(template, 'amount');
+  const [dx, dy, pitch] = [date.x + h, date.y + v, date.pitch];
+  const [px, py] = [payee.x + h, payee.y + v];
+  const [ax, ay] = [amount.x + h, amount.y + v];
 
   const page = await PdfPage.create();
-  page.setTransform(leafPlacement(frame.feedStyle, frame.trayAlignment, W, H));
+  page.setTransform(leafPlacement(feed, tray, W, H));
 
   page.setStrokeColor(OUTLINE);
   page.setLineWidth(0.5);
@@ -85,8 +77,8 @@ export async function buildAlignmentTestJob(
   page.setStrokeColor(GUIDE);
   page.setLineWidth(0.35);
   for (let i = 0; i < 8; i++) page.rect(dx + i * pitch, dy, pitch - 0.5, 6.5);
-  page.line(px, py + 5.5, px + 115, py + 5.5);
-  page.rect(ax, ay - 1, 42, 8.5);
+  page.line(px, py + 5.5, px + PAYEE_GUIDE_MM, py + 5.5);
+  page.rect(ax, ay - figuresBox.aboveMm, figuresBox.widthMm, figuresBox.heightMm);
 
   return { bytes: await page.toBytes(), widthMm: A4_WIDTH_MM, heightMm: A4_HEIGHT_MM };
 }

@@ -56,6 +56,15 @@ function textStyle(t: LeafText): CSSProperties {
   };
 }
 
+// A text the paper cannot take as shown: the print buttons refuse it, and the leaf marks it.
+function paperMarks(t: LeafText) {
+  return { 'data-fits': String(t.fits), 'data-printable': String(t.printable) };
+}
+
+function refusedStyle(t: LeafText): CSSProperties {
+  return t.fits && t.printable ? {} : { outline: '1px dashed #e11d48', outlineOffset: 1 };
+}
+
 const label = (size: number, extra: CSSProperties = {}): CSSProperties => ({
   display: 'flex',
   alignItems: 'center',
@@ -245,25 +254,36 @@ export function ChequePreview({ data, template, ...options }: ChequePreviewProps
         {layout.payee && (
           <div
             data-testid="payee-text"
+            {...paperMarks(layout.payee)}
             style={{
               ...placed(layout.payee.box), ...textStyle(layout.payee), display: 'flex', alignItems: 'flex-end',
-              paddingBottom: 2, whiteSpace: 'nowrap',
+              paddingBottom: 2, whiteSpace: 'pre', ...refusedStyle(layout.payee),
             }}
           >
             {layout.payee.text}
           </div>
         )}
         {layout.words && (
-          <div data-testid="words-text" style={{ ...placed(layout.words.box), ...textStyle(layout.words) }}>
-            {layout.words.text}
+          <div
+            data-testid="words-text"
+            {...paperMarks(layout.words)}
+            style={{ ...placed(layout.words.box), ...textStyle(layout.words), ...refusedStyle(layout.words) }}
+          >
+            {/* The paper's own line breaks, so the screen shows the lines the page prints. */}
+            {layout.words.lines.map((line, n) => (
+              <div key={n} data-testid="words-line" style={{ whiteSpace: 'pre', minHeight: units(layout.words!.fontUnits * (layout.words!.lineHeight ?? 1)) }}>
+                {line}
+              </div>
+            ))}
           </div>
         )}
         {layout.figures && (
           <div
             data-testid="figures-text"
+            {...paperMarks(layout.figures)}
             style={{
               ...placed(layout.figures.box), ...textStyle(layout.figures), display: 'flex', alignItems: 'center',
-              whiteSpace: 'nowrap',
+              whiteSpace: 'nowrap', ...refusedStyle(layout.figures),
             }}
           >
             {layout.figures.text}

@@ -26,7 +26,7 @@ function expectBox(actual: LeafBox | undefined, expected: LeafBox) {
 
 describe('date boxes', () => {
   test('the print dialog places the standard template boxes at the template positions', () => {
-    const boxes = layoutOf(printDialogPreviewOptions(DEFAULT_CALIBRATION, STANDARD_TEMPLATE)).dateBoxes;
+    const boxes = layoutOf(printDialogPreviewOptions(DEFAULT_CALIBRATION)).dateBoxes;
     expect(boxes.map((b) => b.letter).join('')).toBe('DDMMYYYY');
     expectBox(boxes[0].box, { left: 66.944, top: 8.333, width: 3.222, height: 8.333 });
     expect(boxes[7].at.x).toBeCloseTo(163.9, 6);
@@ -67,9 +67,9 @@ describe('position fallbacks', () => {
       { date: [120.5, 7.5, 6.2], figures: [125, 38], crossing: [2.5, 0] }],
     ['main screen, no template pitch or crossing', mainScreenPreviewOptions({}, { ...noCrossing, dateBoxPitch: undefined as unknown as number }),
       { date: [120.5, 7.5, 6.3], figures: [125, 38], crossing: [-1, -1] }],
-    ['print dialog, default calibration', printDialogPreviewOptions(DEFAULT_CALIBRATION, plain),
+    ['print dialog, default calibration', printDialogPreviewOptions(DEFAULT_CALIBRATION),
       { date: [120.5, 7.5, 6.2], figures: [125, 38], crossing: [2.5, 0] }],
-    ['print dialog, template without a crossing field', printDialogPreviewOptions(undefined, noCrossing),
+    ['print dialog, template without a crossing field', printDialogPreviewOptions(undefined),
       { date: [120.5, 7.5, 6.2], figures: [125, 38], crossing: [2.5, 0] }],
     ['no options at all', {}, { date: [120.5, 7.5, 6.2], figures: [125, 38], crossing: [2.5, 0] }],
   ] as const)('%s', (_name, options, want) => {
@@ -91,7 +91,7 @@ describe('position fallbacks', () => {
   test('the print dialog takes the text flags and shifts from the calibration, the main screen no shifts', () => {
     const calibration = { ...DEFAULT_CALIBRATION, horizontalOffset: 1.5, verticalOffset: -2, fontSizeScale: 1.1,
       addStarProtection: false, skipPreprintedYear: false };
-    expect(printDialogPreviewOptions(calibration, plain)).toMatchObject({
+    expect(printDialogPreviewOptions(calibration)).toMatchObject({
       horizontalOffset: 1.5, verticalOffset: -2, fontSizeScale: 1.1, addStarProtection: false, skipPreprintedYear: false,
     });
     const main = mainScreenPreviewOptions(calibration, plain);
@@ -137,7 +137,7 @@ describe('print shifts', () => {
 });
 
 describe('texts', () => {
-  test('a font scale of 1.2 enlarges the date digits, payee, words and figures and nothing else', () => {
+  test('a font scale of 1.2 enlarges the date digits, payee, words and figures and nothing else but the paper\'s line breaks', () => {
     const normal = layoutOf();
     const larger = layoutOf({ fontSizeScale: 1.2 });
     expect(larger.dateBoxes[0].fontUnits / normal.dateBoxes[0].fontUnits).toBeCloseTo(1.2, 9);
@@ -148,10 +148,12 @@ describe('texts', () => {
       ...l,
       dateBoxes: l.dateBoxes.map((b) => ({ ...b, fontUnits: 0 })),
       payee: { ...l.payee!, fontUnits: 0 },
-      words: { ...l.words!, fontUnits: 0 },
+      // The paper wraps the larger words sooner; the screen shows the paper's lines.
+      words: { ...l.words!, fontUnits: 0, lines: [] },
       figures: { ...l.figures!, fontUnits: 0 },
     });
     expect(withoutSizes(larger)).toEqual(withoutSizes(normal));
+    expect(larger.words!.lines.length).toBeGreaterThanOrEqual(normal.words!.lines.length);
   });
 
   test.each([

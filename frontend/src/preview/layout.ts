@@ -2,7 +2,7 @@
 // (x of its width, y of its height) or in leaf-width units (1 unit = 1 % of the drawn leaf width),
 // so the drawing is the same at any size. Pure: no React, no DOM.
 import type { ChequeData, ChequeTemplate, ChequeType, TemplateField } from '../model';
-import { chequeFieldTexts } from '../texts';
+import { printedCheque, type PrintedText } from '../paper/printedTexts';
 
 /** The optional inputs of the preview; null counts as not given. */
 export interface PreviewOptions {
@@ -43,6 +43,11 @@ export interface MmPoint {
 
 export interface LeafText {
   text: string;
+  /** The lines the paper gets: the words as the page wraps them, the others one line. */
+  lines: string[];
+  /** Whether the paper has room for it, and a glyph for each of its characters. */
+  fits: boolean;
+  printable: boolean;
   /** The anchor in mm, shifts included. */
   at: MmPoint;
   box: LeafBox;
@@ -130,33 +135,36 @@ export function previewLayout(data: ChequeData, template: ChequeTemplate, option
   const shiftX = options.horizontalOffset ?? 0;
   const shiftY = options.verticalOffset ?? 0;
   const scale = options.fontSizeScale ?? 1;
-  const texts = chequeFieldTexts(data, {
+  // The texts, and the places the screen does not set itself, are the paper's.
+  const printed = printedCheque(data, template, {
     addStarProtection: options.addStarProtection ?? true,
     skipPreprintedYear: options.skipPreprintedYear ?? true,
+    fontSizeScale: scale,
   });
+  const paper = printed.layout;
   const hasPicture = Boolean(template.bgImage);
 
-  const dateX = given(options.dateStartX, f.date?.x, 120.5)! + shiftX;
-  const dateY = given(options.dateStartY, f.date?.y, 7.5)! + shiftY;
-  const pitch = given(options.dateBoxWidth, template.dateBoxPitch, 6.2)!;
+  const dateX = given(options.dateStartX, paper.date.x)! + shiftX;
+  const dateY = given(options.dateStartY, paper.date.y)! + shiftY;
+  const pitch = given(options.dateBoxWidth, paper.date.pitch)!;
   const crossing = {
-    x: given(options.crossingX, f.crossing?.x, 2.5)! + shiftX,
-    y: given(options.crossingY, f.crossing?.y, 0)! + shiftY,
+    x: given(options.crossingX, paper.crossing.x)! + shiftX,
+    y: given(options.crossingY, paper.crossing.y)! + shiftY,
   };
   const figuresAt = {
-    x: given(options.amountX, f.amount?.x, 125)! + shiftX,
-    y: given(options.amountY, f.amount?.y, 38)! + shiftY,
+    x: given(options.amountX, paper.figures.x)! + shiftX,
+    y: given(options.amountY, paper.figures.y)! + shiftY,
   };
-  const payeeAt = { x: given(f.payee?.x, 18)! + shiftX, y: given(f.payee?.y, 20.5)! + shiftY };
-  const wordsAt = { x: given(f.amountInWords?.x, 18)! + shiftX, y: given(f.amountInWords?.y, 31)! + shiftY };
-  const wordsWidth = given(f.amountInWords?.maxWidth, 90)!;
+  const payeeAt = { x: paper.payee.x + shiftX, y: paper.payee.y + shiftY };
+  const wordsAt = { x: paper.words.x + shiftX, y: paper.words.y + shiftY };
+  const wordsWidth = paper.words.wrapWidth;
 
   const figuresBoxTop = figuresAt.y - FIGURES_BOX_RAISE_MM;
   // A pitch below the gap (a stored 0) would give boxes of negative width.
   const boxWidth = Math.max(0, pitch - DATE_BOX_GAP_MM);
   const dateBoxes = DATE_BOX_LETTERS.map((letter, i): DateBoxLayout => {
     const at = { x: dateX + i * pitch, y: dateY };
-    const char = texts.dateBoxes[i] ?? '';
+    const char = printed.dateBoxes[i] ?? '';
     let glyph: DateBoxLayout['glyph'] = null;
     if (char === ' ') {
       if (!hasPicture && PREPRINTED_YEAR[i]) glyph = { text: PREPRINTED_YEAR[i], tone: 'preprinted' };
@@ -172,13 +180,11 @@ export function previewLayout(data: ChequeData, template: ChequeTemplate, option
     };
   });
 
-  const payeeText = texts.payee;
-  const wordsText = texts.amountInWords;
-  const figuresText = texts.amount;
+  const paperText = ({ text, lines, fits, printable }: PrintedText) => ({ text, lines, fits, printable });
 
-  const payee: LeafText | null = payeeText
+  const payee: LeafText | null = printed.payee.text
     ? {
-        text: payeeText,
+        ...paperText(printed.payee),
         at: payeeAt,
         box: { left: pctX(payeeAt.x), top: pctY(payeeAt.y), heightUnits: 2.5 },
         fontUnits: PAYEE_UNITS * scale,
@@ -186,9 +192,9 @@ export function previewLayout(data: ChequeData, template: ChequeTemplate, option
         ...fieldFont(f.payee),
       }
     : null;
-  const words: LeafText | null = wordsText
+  const words: LeafText | null = printed.amountInWords.text
     ? {
-        text: wordsText,
+        ...paperText(printed.amountInWords),
         at: wordsAt,
         box: { left: pctX(wordsAt.x), top: pctY(wordsAt.y), maxWidth: pctX(wordsWidth) },
         fontUnits: WORDS_UNITS * scale,
@@ -196,9 +202,9 @@ export function previewLayout(data: ChequeData, template: ChequeTemplate, option
         ...fieldFont(f.amountInWords),
       }
     : null;
-  const figures: LeafText | null = figuresText
+  const figures: LeafText | null = printed.amount.text
     ? {
-        text: figuresText,
+        ...paperText(printed.amount),
         at: figuresAt,
         box: { left: pctX(figuresAt.x), top: pctY(figuresBoxTop), height: pctY(FIGURES_BOX_HEIGHT_MM) },
         fontUnits: FIGURES_UNITS * scale,

@@ -1,7 +1,8 @@
 // The preview options for the two screens that show a cheque. The main screen uses the
-// calibration's own preview positions and no shifts; the print dialog uses the template's
-// positions moved by the print shifts, as the printed page places them.
+// calibration's own preview positions and no shifts; the print dialog uses the paper's places
+// moved by the print shifts.
 import type { ChequeTemplate, PrinterCalibration } from '../model';
+import { MAIN_PREVIEW_POSITIONS } from '../paper/standardLayout';
 import type { PreviewOptions } from './layout';
 
 type CalibrationLike = Partial<PrinterCalibration> | null | undefined;
@@ -23,25 +24,18 @@ export function mainScreenPreviewOptions(calibration: CalibrationLike, template:
     ...textOptions(calibration),
     dateStartX: given(calibration?.dateStartX, f.date?.x),
     dateStartY: given(calibration?.dateStartY, f.date?.y),
-    dateBoxWidth: given(calibration?.dateBoxWidth, template.dateBoxPitch, 6.3),
+    dateBoxWidth: given(calibration?.dateBoxWidth, template.dateBoxPitch, MAIN_PREVIEW_POSITIONS.dateBoxWidth),
     amountX: given(calibration?.amountX, f.amount?.x),
     amountY: given(calibration?.amountY, f.amount?.y),
-    crossingX: given(calibration?.crossingX, f.crossing?.x, -1),
-    crossingY: given(calibration?.crossingY, f.crossing?.y, -1),
+    crossingX: given(calibration?.crossingX, f.crossing?.x, MAIN_PREVIEW_POSITIONS.crossingX),
+    crossingY: given(calibration?.crossingY, f.crossing?.y, MAIN_PREVIEW_POSITIONS.crossingY),
   };
 }
 
-export function printDialogPreviewOptions(calibration: CalibrationLike, template: ChequeTemplate): PreviewOptions {
-  const f = template.fields;
+/** No positions of its own: the preview then places every field where the paper does. */
+export function printDialogPreviewOptions(calibration: CalibrationLike): PreviewOptions {
   return {
     ...textOptions(calibration),
-    dateStartX: f.date?.x,
-    dateStartY: f.date?.y,
-    dateBoxWidth: template.dateBoxPitch,
-    amountX: f.amount?.x,
-    amountY: f.amount?.y,
-    crossingX: given(f.crossing?.x, 2.5),
-    crossingY: given(f.crossing?.y, 0),
     horizontalOffset: calibration?.horizontalOffset ?? 0,
     verticalOffset: calibration?.verticalOffset ?? 0,
   };

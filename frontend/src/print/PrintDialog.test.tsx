@@ -289,14 +289,18 @@ describe('the four actions in the host', () => {
     expect(host!.of('print_pdf_direct')[0].args.printerName).toBe('');
   });
 
-  test('a composition failure shows its message and sends nothing', async () => {
+  test('a template the page cannot place refuses the cheque before any press, and a test sheet says why it failed', async () => {
     host = installFakeHost();
     const broken = structuredClone(STANDARD_TEMPLATE);
     (broken.fields.date as { x: unknown }).x = 'abc';
     const { onPrinted } = renderDialog({ template: broken });
-    fireEvent.click(button('Print Cheque Now'));
+    const reason = 'Cannot compose the page: the date position x must be a finite number, not "abc"';
+    expect(screen.getByTestId('print-refusal')).toHaveTextContent(reason);
+    expect(button('Print Cheque Now')).toBeDisabled();
+    expect(button('Print Dialog')).toBeDisabled();
+    fireEvent.click(button('Test Sheet'));
     await waitFor(() => expect(status()).toHaveAttribute('data-state', 'error'));
-    expect(status()).toHaveTextContent('the date position x must be a finite number, not "abc"');
+    expect(status()).toHaveTextContent(reason);
     expect(host!.of('print_pdf_direct')).toHaveLength(0);
     expect(onPrinted).not.toHaveBeenCalled();
   });

@@ -6,7 +6,8 @@
  */
 import { useEffect, useRef, useState } from 'react';
 import { CircleAlert, CircleCheck, ExternalLink, FileText, LoaderCircle, Printer, RefreshCw, X } from 'lucide-react';
-import { printRefusal, type ChequeData, type ChequeTemplate, type PrinterCalibration } from '../model';
+import type { ChequeData, ChequeTemplate, PrinterCalibration } from '../model';
+import { printRefusal } from '../paper/printedTexts';
 import { feedFootprint } from '../pdf';
 import { dispatchPrint, failureText, PRINT_ACTIONS, type PrintActionKind, type PrintRequest } from './actions';
 import { loadPrinters } from './printers';
@@ -138,8 +139,8 @@ export function PrintDialog(props: PrintDialogProps) {
 
   const runAction = async (kind: PrintActionKind, wordsConfirmed = false) => {
     if (running.current > 0) return;
-    // Figures without words never reach paper, whichever way the press came.
-    const refusal = PRINTS_CHEQUE.has(kind) ? printRefusal(data, calibration) : undefined;
+    // A cheque the paper cannot take as shown never reaches it, whichever way the press came.
+    const refusal = PRINTS_CHEQUE.has(kind) ? printRefusal(data, template, calibration) : undefined;
     if (refusal !== undefined) {
       setPrintStatus({ state: 'error', message: refusal });
       return;
@@ -170,7 +171,7 @@ export function PrintDialog(props: PrintDialogProps) {
   if (!isOpen) return null;
 
   const busy = actionsRunning > 0;
-  const refusal = printRefusal(data, calibration);
+  const refusal = printRefusal(data, template, calibration);
   const footprint = feedFootprint(feedStyle, template.width || 180, template.height || 90);
   const footprintText = `${footprint.widthMm} × ${footprint.heightMm} mm`;
   const options = selectedPrinter !== '' && !printers.includes(selectedPrinter) ? [...printers, selectedPrinter] : printers;

@@ -57,7 +57,7 @@ export function PrintPreviewStage({ data, template, calibration, feedStyle, foot
           className="relative w-[560px] shrink-0"
           style={{ transform: STAGE_TRANSFORM[feedStyle], transition: 'transform 500ms ease-in-out' }}
         >
-          <ChequePreview data={data} template={template} {...printDialogPreviewOptions(calibration, template)} />
+          <ChequePreview data={data} template={template} {...printDialogPreviewOptions(calibration)} />
           <div
             data-testid="leading-edge"
             aria-hidden="true"

@@ -10,6 +10,8 @@ import {
   NO_PICTURE_LABEL,
   backgroundLabel,
   entryValue,
+  SESSION_ONLY_NOTE,
+  steppedValue,
   oneDecimalMm,
   shiftLabel,
   withBackground,
@@ -196,10 +198,17 @@ export function DateTab({ template, onChange }: EditProps) {
 /**
  * A number entry that stores its value (or its fallback) on every keystroke,
  * but shows what is being typed until it loses focus, so clearing a field to
- * type a new number does not fill it with the fallback under the cursor.
+ * type a new number does not fill it with the fallback under the cursor; then
+ * it shows what was stored. A text box, not a number box: each web engine
+ * reads a number box's text its own way ("1,5" as 15 in one, as nothing in
+ * another), so the text is read here, the same in both.
  */
 function NumberField({ id, entry, value, onValue }: { id: string; entry: NumberEntry; value: number | undefined; onValue: (v: number) => void }) {
   const [draft, setDraft] = useState<string | null>(null);
+  const take = (text: string) => {
+    setDraft(text);
+    onValue(entryValue(text, entry));
+  };
   return (
     <div className="flex-1 min-w-0">
       <label className="block text-[11px] font-semibold text-gray-400 mb-1" htmlFor={id}>
@@ -207,13 +216,17 @@ function NumberField({ id, entry, value, onValue }: { id: string; entry: NumberE
       </label>
       <input
         id={id}
-        type="number"
-        step={entry.step}
+        type="text"
+        inputMode="decimal"
+        autoComplete="off"
         className={inputClass + ' font-mono'}
         value={draft ?? (value === undefined ? '' : String(value))}
-        onChange={(e) => {
-          setDraft(e.target.value);
-          onValue(entryValue(e.target.value, entry));
+        onChange={(e) => take(e.target.value)}
+        onKeyDown={(e) => {
+          if (e.key !== 'ArrowUp' && e.key !== 'ArrowDown') return;
+          e.preventDefault();
+          const now = entryValue(e.currentTarget.value, { key: entry.key, fallback: value ?? entry.fallback });
+          take(String(steppedValue(now, entry.step, e.key === 'ArrowUp' ? 1 : -1)));
         }}
         onBlur={() => setDraft(null)}
       />
@@ -240,6 +253,15 @@ export function FieldsTab({ template, onChange }: EditProps) {
         </Card>
       ))}
     </div>
+  );
+}
+
+/** Every load sets the layout back to the standard one; only the calibration's shifts last. */
+export function SessionOnlyNote() {
+  return (
+    <p data-testid="session-only-note" className="mb-4 rounded-lg border border-amber-500/40 bg-amber-500/10 px-3 py-2 text-xs text-amber-200">
+      {SESSION_ONLY_NOTE}
+    </p>
   );
 }
 

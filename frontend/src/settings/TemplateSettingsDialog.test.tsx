@@ -152,6 +152,36 @@ describe('field positions', () => {
     expect(fields.amount.fontSize).toBe(12.5);
     expect(fields.crossing.y).toBe(-1.5);
   });
+
+  it('reads "1,5" as no number, as every engine does here, and shows what was stored once the entry loses focus', () => {
+    tab('Field Positions');
+    type('Payee Name', 'Y (mm)', '1,5');
+    expect(entry('Payee Name', 'Y (mm)').value).toBe('1,5');
+    fireEvent.blur(entry('Payee Name', 'Y (mm)'));
+    expect(entry('Payee Name', 'Y (mm)').value).toBe('0');
+    save();
+    expect(storedTemplates()[0].fields.payee.y).toBe(0);
+  });
+
+  it('the arrow keys step an entry by its step', () => {
+    tab('Field Positions');
+    fireEvent.keyDown(entry('Payee Name', 'X (mm)'), { key: 'ArrowUp' });
+    fireEvent.keyDown(entry('Amount In Words', 'Max Width'), { key: 'ArrowDown' });
+    save();
+    const { fields } = storedTemplates()[0];
+    expect([fields.payee.x, fields.amountInWords.maxWidth]).toEqual([18.5, 89]);
+  });
+
+  it.each([
+    ['Size', /^Size \(/],
+    ['Date Boxes', 'Date Boxes'],
+    ['Field Positions', 'Field Positions'],
+  ])('the %s tab says that its values last until the next start and the shifts are what lasts', (_tab, name) => {
+    fireEvent.click(inSettings().getByRole('tab', { name }));
+    expect(inSettings().getByTestId('session-only-note')).toHaveTextContent(
+      'Sizes and positions saved here last until Vantrel is next started, when the standard CTS layout returns. To move the print for good, use the shifts under Printer Calibration: they are kept.',
+    );
+  });
 });
 
 describe('size tab', () => {

@@ -11,7 +11,7 @@ import { Calendar, Plus, RotateCcw, Ruler, Save, SlidersHorizontal, Trash2, User
 import { BANK_BACKGROUNDS, cloneTemplate } from '../model';
 import type { ChequeTemplate, PrinterCalibration } from '../model';
 import { CreateTemplateDialog } from './CreateTemplateDialog';
-import { CalibrationTab, DateTab, FieldsTab, SizeTab } from './SettingsTabs';
+import { CalibrationTab, DateTab, FieldsTab, SessionOnlyNote, SizeTab } from './SettingsTabs';
 import { calibrationAfterSave, sizeTabLabel, templateOptionLabel, type CreateRequest, type SettingsTab } from './settingsRules';
 import { DialogFrame } from '../ui/DialogFrame';
 
@@ -142,6 +142,7 @@ export function TemplateSettingsDialog(props: TemplateSettingsDialogProps) {
         </div>
 
         <div role="tabpanel" className="min-h-0 flex-1 overflow-y-auto p-5">
+          {activeTab !== 'printer' && <SessionOnlyNote />}
           {activeTab === 'dimensions' && <SizeTab template={working} onChange={setWorking} />}
           {activeTab === 'date' && <DateTab template={working} onChange={setWorking} />}
           {activeTab === 'fields' && <FieldsTab template={working} onChange={setWorking} />}

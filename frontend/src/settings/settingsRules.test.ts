@@ -38,6 +38,15 @@ describe('number entries of the field positions', () => {
     ['Amount in Numbers', 'Y (mm)', 'x', 0],
     ['Crossing Lines (A/C Payee)', 'X (mm)', '-1.5', -1.5],
     ['Payee Name', 'Y (mm)', ' 22.5 ', 22.5],
+    // Read the same in every engine: digits with at most one point.
+    ['Payee Name', 'Y (mm)', '1,5', 0],
+    ['Payee Name', 'Font (pt)', '1,5', 11.5],
+    ['Payee Name', 'X (mm)', '1e1', 0],
+    ['Payee Name', 'X (mm)', '0x10', 0],
+    ['Payee Name', 'X (mm)', 'Infinity', 0],
+    ['Payee Name', 'X (mm)', '+2', 2],
+    ['Payee Name', 'X (mm)', '2.', 2],
+    ['Payee Name', 'X (mm)', '.5', 0.5],
   ])('%s %s: "%s" stores %d', (title, label, typed, stored) => {
     expect(entryValue(typed, entry(title, label))).toBe(stored);
   });

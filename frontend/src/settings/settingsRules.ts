@@ -56,6 +56,10 @@ export const FIELD_CARDS: readonly FieldCard[] = [
   { title: 'Crossing Lines (A/C Payee)', field: 'crossing', entries: [x, y, font(10)] },
 ];
 
+// Digits with at most one point, as typed: "1,5", "1e3" and "0x10" are no numbers here, whatever
+// a web engine's own number parsing would make of them.
+const DECIMAL = /^[+-]?(\d+\.?\d*|\.\d+)$/;
+
 /**
  * The stored value of a number entry. Empty, unreadable and zero take the
  * fallback. Positions keep negative values (a field may start left of or above
@@ -64,11 +68,21 @@ export const FIELD_CARDS: readonly FieldCard[] = [
  */
 export function entryValue(text: string, entry: Pick<NumberEntry, 'key' | 'fallback'>): number {
   const trimmed = text.trim();
-  const value = trimmed === '' ? NaN : Number(trimmed);
+  const value = DECIMAL.test(trimmed) ? Number(trimmed) : NaN;
   if (!Number.isFinite(value) || value === 0) return entry.fallback;
   if (value < 0 && (entry.key === 'fontSize' || entry.key === 'maxWidth')) return entry.fallback;
   return value;
 }
+
+/** The entry's value moved one step by the arrow keys, without the float dust of 0.1 + 0.2. */
+export function steppedValue(value: number, step: number, direction: 1 | -1): number {
+  return Math.round((value + direction * step) * 1e6) / 1e6;
+}
+
+/** Said where the template's sizes and positions are edited. */
+export const SESSION_ONLY_NOTE =
+  'Sizes and positions saved here last until Vantrel is next started, when the standard CTS layout returns. ' +
+  'To move the print for good, use the shifts under Printer Calibration: they are kept.';
 
 /** A new working copy with one value of one placement changed; the original is left alone. */
 export function withFieldValue(

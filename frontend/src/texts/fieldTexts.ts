@@ -31,6 +31,7 @@ export function chequeFieldTexts(
     dateBoxes: splitDateDigits(data.date, skipYearFlag(flags)),
     payee: applyStarProtection(data.payee, stars),
     amountInWords: applyStarProtection(data.amountInWords, stars),
-    amount: data.amount === null || data.amount === undefined ? '' : applyStarProtection(formatAmount(data.amount), stars),
+    // Only a number prints figures: no amount, or one that is no number, leaves them blank.
+    amount: typeof data.amount !== 'number' || Number.isNaN(data.amount) ? '' : applyStarProtection(formatAmount(data.amount), stars),
   };
 }

@@ -10,7 +10,8 @@ import saved from './fixtures/unworded-record.json';
 const TOO_LARGE = 'Cannot print: the amount is too large to write in words on the Indian scale (at most Rs. 9,999,999,999.99).';
 const REGISTER = (p: Page) => p.getByRole('dialog', { name: 'Cheque Register & Saved Cheques' });
 // The stored record without its amount, shared with the desktop window's story.
-const RECORD = { ...saved, amount: 1_234_567_890_123.25 };
+// Its digits cut down leave an amount whose words keep to the leaf's two lines.
+const RECORD = { ...saved, amount: 1_112_000_000_000.25 };
 
 const chromium = useChromium();
 let context: BrowserContext;
@@ -21,7 +22,8 @@ beforeAll(async () => {
   await context.addInitScript((record) => {
     if (localStorage.getItem('cheque_desktop_records') !== null) return;
     localStorage.setItem('cheque_desktop_records', JSON.stringify([record]));
-    localStorage.setItem('cheque_desktop_calibration', JSON.stringify({ numberingScale: 'indian' }));
+    // Without the stars, figures of ten digits keep to their box.
+    localStorage.setItem('cheque_desktop_calibration', JSON.stringify({ numberingScale: 'indian', addStarProtection: false }));
   }, RECORD);
   page = await context.newPage();
   await page.goto(chromium.url + '/');
@@ -46,7 +48,7 @@ async function openRegister() {
 describe('an amount past the words of the Indian scale', () => {
   test('loaded for editing: no words, neither Print Cheque button prints, and both say why', async () => {
     await (await openRegister()).getByTitle('Load this cheque into editor').click();
-    await expect.poll(amountBox).toBe('1234567890123.25');
+    await expect.poll(amountBox).toBe('1112000000000.25');
     expect(await page.locator('#amount-words').inputValue()).toBe('');
     expect(await buttonStates()).toEqual([{ disabled: true, title: TOO_LARGE }, { disabled: true, title: TOO_LARGE }]);
     await expect.poll(() => page.locator('#print-refusal').innerText()).toBe(TOO_LARGE);
@@ -71,11 +73,11 @@ describe('an amount past the words of the Indian scale', () => {
       for (const key of keys) await page.keyboard.press(key);
       steps.push(await amountBox());
     }
-    expect(steps).toEqual(['1234567890123.2', '234567890123.2', '34567890123.2', '4567890123.2']);
+    expect(steps).toEqual(['1112000000000.2', '112000000000.2', '12000000000.2', '2000000000.2']);
     await page.keyboard.press('Home');
     await page.keyboard.press('9');
-    expect(await amountBox()).toBe('4567890123.2');
-    await expect.poll(() => page.locator('#amount-words').inputValue()).toBe(amountToWords(4_567_890_123.2, 'indian'));
+    expect(await amountBox()).toBe('2000000000.2');
+    await expect.poll(() => page.locator('#amount-words').inputValue()).toBe(amountToWords(2_000_000_000.2, 'indian'));
     expect(await buttonStates()).toEqual([{ disabled: false, title: '' }, { disabled: false, title: '' }]);
     expect(await page.locator('#print-refusal').count()).toBe(0);
   });

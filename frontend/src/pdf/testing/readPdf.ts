@@ -43,6 +43,8 @@ export interface PageText {
   angle: number;
   mirrored: boolean;
   color: Rgb;
+  /** Length of the text along its baseline in millimetres, from PDF.js' own glyph widths. */
+  advanceMm: number;
 }
 
 export interface PageLine {
@@ -143,8 +145,10 @@ export async function readPdf(bytes: Uint8Array): Promise<ReadPage> {
           const [px, py] = apply(mul(tm, ctm), 0, 0);
           const [x, y] = toMm(px, py);
           const det = trm[0] * trm[3] - trm[1] * trm[2];
+          const glyphs = args[0] as { unicode?: string; width?: number }[];
           texts.push({
-            str: (args[0] as { unicode?: string }[]).map((g) => g.unicode ?? '').join(''),
+            str: glyphs.map((g) => g.unicode ?? '').join(''),
+            advanceMm: (glyphs.reduce((sum, g) => sum + (g.width ?? 0), 0) / 1000) * Math.sqrt(Math.abs(det)) / K,
             font,
             sizePt: Math.sqrt(Math.abs(det)),
             x,

@@ -10,6 +10,12 @@ export interface WinAnsiGlyph {
 const QUESTION: WinAnsiGlyph = { code: 0x3f, name: 'question' };
 const SPACE: WinAnsiGlyph = { code: 0x20, name: 'space' };
 
+/** Whether one character has a glyph in the standard fonts (a tab prints as a space). */
+export function isWinAnsi(ch: string): boolean {
+  const cp = ch.codePointAt(0)!;
+  return cp === 0x09 || Encodings.WinAnsi.canEncodeUnicodeCodePoint(cp);
+}
+
 /**
  * Encodes a text for the non-embedded standard fonts. Every code point gives
  * exactly one byte, so a character the encoding cannot hold shows as "?" in
@@ -21,13 +27,8 @@ export function encodeWinAnsi(text: string): WinAnsiGlyph[] {
   const glyphs: WinAnsiGlyph[] = [];
   for (const ch of text.normalize('NFC')) {
     const cp = ch.codePointAt(0)!;
-    if (cp === 0x09) {
-      glyphs.push(SPACE);
-    } else if (Encodings.WinAnsi.canEncodeUnicodeCodePoint(cp)) {
-      glyphs.push(Encodings.WinAnsi.encodeUnicodeCodePoint(cp));
-    } else {
-      glyphs.push(QUESTION);
-    }
+    if (cp === 0x09) glyphs.push(SPACE);
+    else glyphs.push(isWinAnsi(ch) ? Encodings.WinAnsi.encodeUnicodeCodePoint(cp) : QUESTION);
   }
   return glyphs;
 }

@@ -1,0 +1,127 @@
+// The data folder on a disk that fills while the window is open, with the installed
+// application on a private X server and a private CUPS server: the data folder is a 1 MiB
+// tmpfs of its own. A change is said to be saved only when it lasts to the next start.
+import fs from 'node:fs';
+import path from 'node:path';
+import { APP_ID, check, equal, makeUser, options, removeWhenIdle, run, story, stored, toast, withApp } from './fixture.mjs';
+import {
+  CHEQUE, closePrintDialog, closeRegister, expectPrinters, fillCheque, noToast, openPrintDialog, printChequeNow, registerRows, saveCheque,
+} from './workspace.mjs';
+import { waitFor } from './webdriver.mjs';
+
+const QUEUE = 'Vantrel_PDF';
+const opts = options();
+const root = fs.mkdtempSync(path.join(process.env.TMPDIR ?? '/tmp', 'vantrel-e2e-full-disk-'));
+const user = makeUser(root);
+const folder = path.join(user.data, APP_ID);
+const filler = path.join(user.data, 'filler');
+
+const FULL = `Could not save: the disk that holds the data folder ${folder} is full. Free some space: the change is stored again with the next one.`;
+const PRINT_NOT_STORED = `The cheque was printed, but its record could not be stored: the disk that holds the data folder ${folder} is full.`;
+const STARTED_FULL =
+  `Could not save: the disk that holds the data folder ${folder} was full as Vantrel started, so the stored cheques could not ` +
+  'be read. Nothing is stored until Vantrel is started again with space free there.';
+
+/** Writes to the filler until the disk takes no more. */
+function fillDisk() {
+  const fd = fs.openSync(filler, 'a');
+  try {
+    for (const size of [64 * 1024, 4096, 512, 1]) {
+      const block = Buffer.alloc(size, 0x55);
+      try {
+        for (;;) fs.writeSync(fd, block);
+      } catch (e) {
+        if (e.code !== 'ENOSPC') throw e;
+      }
+    }
+  } finally {
+    fs.closeSync(fd);
+  }
+  const free = Number(run('df', ['--output=avail', '-B1', user.data]).stdout.trim().split('\n').at(-1));
+  equal(free, 0, 'bytes left on the data folder\'s disk');
+}
+
+/** Clear, then a payee and an amount typed key by key. */
+async function typeCheque(s, payee, amountKeys) {
+  await (await s.byText('button', 'Clear')).click();
+  await (await s.find('#payee')).click();
+  await s.typeKeys(payee);
+  await (await s.find('#amount')).click();
+  await s.typeKeys(amountKeys);
+  const words = await s.find('#amount-words');
+  await waitFor('the amount in words', async () => (await words.property('value')) !== '');
+}
+
+// The register orders its rows by date: the payees, in order of name.
+const payees = (rows) => rows.map((r) => r.text.split('\n').find((line) => /Telecom|Yak|Zebu|Gaur/.test(line))?.trim()).sort();
+const storedPayees = async (s) => (await stored(s, 'cheque_desktop_records')).map((r) => r.payee).sort();
+
+try {
+  fs.mkdirSync(user.data, { recursive: true });
+  const mounted = run('mount', ['-t', 'tmpfs', '-o', 'size=1M', 'tmpfs', user.data]);
+  check(mounted.status === 0, `mounting a 1 MiB tmpfs as the data folder's disk (needs root): ${mounted.stderr}`);
+  await story('full disk', [
+    ['the disk fills while the window is open: a save and a print\'s record say they were not stored', async () => {
+      await withApp(opts, user, 'filling', async (app) => {
+        const s = app.session;
+        await fillCheque(s);
+        await saveCheque(s);
+        await toast(s, `Cheque for "${CHEQUE.payee}" saved to Register!`);
+        fillDisk();
+        await typeCheque(s, 'Yak', '500');
+        await (await s.byText('button', 'Save Cheque to Register')).click();
+        await toast(s, FULL);
+        // The page keeps the change; what the web view holds is what its disk holds.
+        equal(payees(await registerRows(s)), [CHEQUE.payee, 'Yak'], 'the register shown');
+        await closeRegister(s);
+        equal(await storedPayees(s), [CHEQUE.payee], 'the register the web view holds');
+
+        await typeCheque(s, 'Zebu', '700');
+        await openPrintDialog(s);
+        await expectPrinters(s, [QUEUE]);
+        await (await s.find('select[aria-label=Printer]')).choose(QUEUE);
+        // Not refused: the cheque goes to the printer, and the message says its record was lost.
+        const line = await printChequeNow(s);
+        equal(line.state, 'success', `the status line (${line.message})`);
+        await toast(s, PRINT_NOT_STORED);
+        equal(await storedPayees(s), [CHEQUE.payee], 'the register the web view holds after the print');
+        await closePrintDialog(s);
+
+        // Room again: the register is written whole with its next change.
+        fs.rmSync(filler);
+        await (await s.byText('button', 'Update Saved Cheque')).click();
+        await waitFor('the register to be stored', async () => (await storedPayees(s)).length === 3);
+        equal(await storedPayees(s), [CHEQUE.payee, 'Yak', 'Zebu'], 'the register the web view holds with room');
+        equal(await app.quit(), 0, 'the exit code');
+      });
+    }],
+    ['a start on a full disk: the copy starts, warns in its log, and stores nothing over what it could not read', async () => {
+      // A lock file that is gone (a tidy-up) takes a block of the disk anew.
+      fs.rmSync(path.join(folder, 'instance.lock'));
+      fillDisk();
+      await withApp(opts, user, 'full', async (app) => {
+        const s = app.session;
+        check(app.log().includes(`cannot write ${folder}/instance.lock: No space left on device`), `no warning in the output:\n${app.log()}`);
+        await toast(s, STARTED_FULL);
+        await typeCheque(s, 'Gaur', '900');
+        await (await s.byText('button', 'Save Cheque to Register')).click();
+        await toast(s, STARTED_FULL);
+        // Not even with room again: the register read at this start may be missing the stored one.
+        fs.rmSync(filler);
+        await noToast(s);
+        await (await s.byText('button', 'Update Saved Cheque')).click();
+        await toast(s, STARTED_FULL);
+        equal(await app.quit(), 0, 'the exit code');
+      });
+    }],
+    ['with room again, every cheque stored before is there at the next start', async () => {
+      await withApp(opts, user, 'room', async (app) => {
+        equal(payees(await registerRows(app.session)), [CHEQUE.payee, 'Yak', 'Zebu'], 'the register after the restart');
+        equal(await app.quit(), 0, 'the exit code');
+      });
+    }],
+  ]);
+} finally {
+  run('umount', ['--lazy', user.data]);
+  await removeWhenIdle(root);
+}
