@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <vector>
 
+#include "engine_messages.h"
 #include "job_route.h"
 #include "server_watch.h"
 

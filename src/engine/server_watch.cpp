@@ -5,16 +5,9 @@
 #include <cstdio>
 
 #include "engine_args.h"
+#include "engine_messages.h"
 
 namespace vantrel::engine {
-
-std::string silent_server_message(const std::string& server) {
-  return "the print server " + server + " did not answer";
-}
-
-std::string unconfirmed_job_message(const std::string& server) {
-  return "the print server " + server + " did not confirm the job. Check its print queue before printing again.";
-}
 
 ServerWatch::ServerWatch(std::string server, std::chrono::milliseconds deadline)
     : server_(std::move(server)), until_(std::chrono::steady_clock::now() + deadline) {

@@ -43,9 +43,4 @@ class ServerWatch {
   std::thread timer_;
 };
 
-// "the print server {server} did not answer", the engine's message and the application's answer.
-std::string silent_server_message(const std::string& server);
-// What the engine says when the job may or may not have been queued.
-std::string unconfirmed_job_message(const std::string& server);
-
 }  // namespace vantrel::engine

@@ -172,7 +172,7 @@ std::string paper_setting(std::optional<double> width_mm, std::optional<double> 
 
 bool is_default_printer(const std::optional<std::string>& printer_name) {
   return !printer_name || printer_name->empty() || *printer_name == "Default Printer" ||
-         *printer_name == "Default System Printer";
+         *printer_name == kDefaultSystemPrinter;
 }
 
 }  // namespace vantrel::printing

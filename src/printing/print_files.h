@@ -67,7 +67,12 @@ os::Result<std::string> ensure_print_engine(const std::string& folder, std::span
 // millimetres (absent sizes are 210 and 297).
 std::string paper_setting(std::optional<double> width_mm, std::optional<double> height_mm);
 
-// Absent, "", "Default Printer" and "Default System Printer" (exactly) ask for the default printer.
+// The sample printer the page offers while it has no printer list; printing to it prints on the
+// default printer. The page writes the same name (frontend/src/print/printers.ts), and a test of
+// the page reads it from this line, so the two cannot part.
+inline constexpr std::string_view kDefaultSystemPrinter = "Default System Printer";
+
+// Absent, "", "Default Printer" and kDefaultSystemPrinter (exactly) ask for the default printer.
 bool is_default_printer(const std::optional<std::string>& printer_name);
 
 }  // namespace vantrel::printing

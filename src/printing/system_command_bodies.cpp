@@ -1,6 +1,7 @@
 #include "system_command_bodies.h"
 
 #include "engine_args.h"
+#include "engine_messages.h"
 #include "engine_image.h"
 #include "printer_names.h"
 #include "process.h"
@@ -23,9 +24,6 @@ constexpr const char* kPreviewFailed = "Failed to open PDF preview: ";
 constexpr const char* kPrintFailed = "Failed to print: ";
 // The document reached the server, which did not confirm the job: it may still print.
 constexpr const char* kPrintUnconfirmed = "Print not confirmed: ";
-
-constexpr const char* kUnconfirmedJob =
-    "the print server did not confirm the job. Check its print queue before printing again.";
 
 // The engine's last message line, without its prefix: what it has to say about its failure.
 std::string engine_message(std::string_view err, std::string_view otherwise) {
@@ -101,10 +99,11 @@ BodyResult SystemCommandBodies::print_pdf_direct(std::vector<std::uint8_t> bytes
     // and the page must not record it as dispatched.
     if (run && run.value().exited && run.value().exit_code == engine::kExitServerSilent)
       return not_printed(
-          BodyResult::failure(kPrintFailed + engine_message(run.value().err, "the print server did not answer")));
+          BodyResult::failure(kPrintFailed + engine_message(run.value().err, engine::silent_server_message(""))));
     // Nor round a job that may print: the page must neither record it nor have it printed again.
     if (run && run.value().exited && run.value().exit_code == engine::kExitUnconfirmed)
-      return not_printed(BodyResult::failure(kPrintUnconfirmed + engine_message(run.value().err, kUnconfirmedJob)));
+      return not_printed(
+          BodyResult::failure(kPrintUnconfirmed + engine_message(run.value().err, engine::unconfirmed_job_message(""))));
   }
 
   setup_.log("direct print on " + printer_for_log(printer_name) + " went to the system viewer: " + fallback_reason);
@@ -136,12 +135,17 @@ BodyResult SystemCommandBodies::open_pdf_preview(std::vector<std::uint8_t> bytes
   return preview_in(folder.path, bytes);
 }
 
-FolderSpace SystemCommandBodies::data_folder_space() {
-  const std::string folder = setup_.data_folder.string();
+FolderSpace SystemCommandBodies::data_folder_space(std::optional<double> needed_bytes) {
+  const std::string folder = repair_utf8(setup_.data_folder.string());
   if (folder.empty()) return {false, folder, 0, "the data folder is not known here"};
   const auto room = setup_.free_bytes(setup_.data_folder);
   if (!room) return {false, folder, 0, "Failed to read the free space of " + folder + ": " + os::error_detail(room.error())};
-  return {true, repair_utf8(folder), room.value(), {}};
+  // The page does not store a change it has no room for; the log keeps what it was told.
+  if (needed_bytes && static_cast<double>(room.value()) < *needed_bytes) {
+    setup_.log("the disk that holds " + folder + " has " + std::to_string(room.value()) + " bytes free, " +
+               std::to_string(static_cast<std::uint64_t>(*needed_bytes)) + " are needed: the page's change is not stored");
+  }
+  return {true, folder, room.value(), {}};
 }
 
 BodyResult SystemCommandBodies::preview_in(const std::string& folder, std::span<const std::uint8_t> bytes) {

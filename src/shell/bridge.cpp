@@ -82,6 +82,7 @@ gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMess
     return TRUE;
   }
   auto& message = std::get<BridgeMessage>(parsed);
+  if (is_print_command(message.name)) bridge->calls.print_open = true;
   auto pending = std::make_shared<PendingReply>(reply, message.name);
   PageCommand command{message.name, std::move(message.args),
                       [pending](bool ok, nlohmann::json v) { pending->answer(ok, v); }};
@@ -93,7 +94,9 @@ gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMess
 void on_settled(WebKitUserContentManager*, gpointer, gpointer data) {
   auto* bridge = static_cast<Bridge*>(data);
   if (!from_own_page(*bridge) || bridge->calls.count == 0) return;
-  if (--bridge->calls.count == 0 && bridge->calls.on_settled) bridge->calls.on_settled();
+  if (--bridge->calls.count != 0) return;
+  bridge->calls.print_open = false;
+  if (bridge->calls.on_settled) bridge->calls.on_settled();
 }
 
 }  // namespace

@@ -12,6 +12,7 @@ namespace vantrel {
 // register entry is stored then), which the injected script reports at its next turn.
 struct OpenCalls {
   int count = 0;
+  bool print_open = false;  // a print is among them (cleared when none is open)
   std::function<void()> on_settled;  // runs on the loop's thread each time `count` drops to 0
 };
 

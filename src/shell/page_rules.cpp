@@ -50,4 +50,29 @@ std::string not_found_error(std::string_view name) {
   return "Command " + std::string(name) + " not found";
 }
 
+bool is_print_command(std::string_view name) { return name == "print_pdf_direct" || name == "print_pdf_dialog"; }
+
+PageLoss after_page_loss(long long now_us, long long last_us) {
+  return last_us != 0 && now_us - last_us < kPageLossAgainUs ? PageLoss::give_up : PageLoss::reload;
+}
+
+PageLossNotice page_loss_notice(PageLoss what, bool print_open) {
+  PageLossNotice notice;
+  if (what == PageLoss::reload) {
+    notice.title = "The page had to be restarted";
+    notice.text = "The page stopped unexpectedly and has been loaded anew. The stored cheques, templates and "
+                  "settings are as they were last written; a change made just before may be missing.";
+  } else {
+    notice.title = "The page stopped again";
+    notice.text = "The page stopped unexpectedly again soon after it was restarted, so it is not loaded anew. The "
+                  "stored cheques, templates and settings are as they were last written. Close the window and start "
+                  "the application again.";
+  }
+  if (print_open) {
+    notice.text += " A print was on its way: its outcome is unknown. Check the printer's queue before printing "
+                   "the cheque again.";
+  }
+  return notice;
+}
+
 }  // namespace vantrel

@@ -32,4 +32,22 @@ std::string reply_envelope(bool ok, const nlohmann::json& value);
 
 std::string not_found_error(std::string_view name);
 
+// The commands whose outcome on paper the user must know of when the page goes before it has
+// done with their answers.
+bool is_print_command(std::string_view name);
+
+// The page's web process ended unexpectedly. The first time the window loads the page anew;
+// a second time within `kPageLossAgainUs` of the last it does not, rather than loop, and offers
+// to close instead.
+inline constexpr long long kPageLossAgainUs = 60LL * 1000 * 1000;
+enum class PageLoss { reload, give_up };
+// `last_us`: when the page was last lost, 0 for never; times from a monotonic clock.
+PageLoss after_page_loss(long long now_us, long long last_us);
+
+// What the window says about it.
+struct PageLossNotice {
+  std::string title, text;
+};
+PageLossNotice page_loss_notice(PageLoss what, bool print_open);
+
 }  // namespace vantrel

@@ -88,5 +88,37 @@ TEST(PageRules, ReplyEnvelope) {
             "{\"ok\":false,\"value\":\"bad \xEF\xBF\xBD end\"}");
 }
 
+TEST(PageRules, APageLostAgainSoonIsNotLoadedAnew) {
+  constexpr long long s = 1000 * 1000;
+  struct Case {
+    long long now, last;
+    PageLoss what;
+  } cases[] = {
+      {5 * s, 0, PageLoss::reload},  // the first loss
+      {61 * s, 1 * s, PageLoss::reload},
+      {61 * s - 1, 1 * s, PageLoss::give_up},
+      {2 * s, 1 * s, PageLoss::give_up},
+  };
+  for (const auto& c : cases) EXPECT_EQ(after_page_loss(c.now, c.last), c.what) << c.now << " after " << c.last;
+}
+
+TEST(PageRules, APageLossNoticeTellsOfAPrintOnItsWay) {
+  const std::string unknown =
+      " A print was on its way: its outcome is unknown. Check the printer's queue before printing the cheque again.";
+  for (const PageLoss what : {PageLoss::reload, PageLoss::give_up}) {
+    const auto quiet = page_loss_notice(what, false);
+    const auto printing = page_loss_notice(what, true);
+    EXPECT_EQ(printing.title, quiet.title);
+    EXPECT_EQ(printing.text, quiet.text + unknown);
+    EXPECT_NE(quiet.text.find("as they were last written"), std::string::npos) << quiet.text;
+  }
+  EXPECT_EQ(page_loss_notice(PageLoss::reload, false).title, "The page had to be restarted");
+  EXPECT_NE(page_loss_notice(PageLoss::give_up, false).text.find("not loaded anew"), std::string::npos);
+  EXPECT_TRUE(is_print_command("print_pdf_direct"));
+  EXPECT_TRUE(is_print_command("print_pdf_dialog"));
+  EXPECT_FALSE(is_print_command("get_data_folder_space"));
+  EXPECT_FALSE(is_print_command("open_pdf_preview"));
+}
+
 }  // namespace
 }  // namespace vantrel

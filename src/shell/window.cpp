@@ -26,6 +26,11 @@ struct Shell {
   bool page_started = false;  // the start page's load has been let through
   bool finishing = false;     // closed by the user, waiting for the open calls to settle
   gint64 close_asked_us = 0;
+  // The page's web process ended unexpectedly: when last, and whether the shell's own load of
+  // the start page is on its way (the one load let through once the page has loaded).
+  gint64 page_lost_us = 0;
+  bool reloading = false;
+  GtkWidget* loss_notice = nullptr;
 };
 
 std::string start_uri(const WindowConfig& w) {
@@ -100,6 +105,10 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
     shell.page_started = true;
     return FALSE;
   }
+  if (uri && shell.reloading && uri == start_uri(shell.setup.window)) {
+    shell.reloading = false;
+    return FALSE;
+  }
   g_message("refused navigation to %s", uri ? uri : "(none)");
   webkit_policy_decision_ignore(decision);
   return TRUE;
@@ -128,6 +137,7 @@ void run_test_eval(Shell& shell) {
 
 void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
   auto& shell = *static_cast<Shell*>(data);
+  if (event == WEBKIT_LOAD_FINISHED && shell.page_lost_us != 0) g_message("the page has been loaded anew");
   if (event != WEBKIT_LOAD_FINISHED || shell.setup.test_eval.empty()) return;
   run_test_eval(shell);
   shell.setup.test_eval.clear();
@@ -154,13 +164,52 @@ gboolean on_permission(WebKitWebView*, WebKitPermissionRequest* request, gpointe
   return TRUE;
 }
 
+// Says over the window what became of the page; after a second loss, its one action closes the window.
+void show_loss_notice(Shell& shell, PageLoss what, bool print_open) {
+  if (shell.loss_notice) gtk_widget_destroy(shell.loss_notice);
+  const PageLossNotice notice = page_loss_notice(what, print_open);
+  GtkWidget* dialog = gtk_message_dialog_new(GTK_WINDOW(shell.window), GTK_DIALOG_DESTROY_WITH_PARENT,
+                                             GTK_MESSAGE_WARNING, GTK_BUTTONS_NONE, "%s", notice.title.c_str());
+  gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(dialog), "%s", notice.text.c_str());
+  gtk_window_set_title(GTK_WINDOW(dialog), notice.title.c_str());
+  gtk_dialog_add_button(GTK_DIALOG(dialog), what == PageLoss::reload ? "_OK" : "_Close the Window", GTK_RESPONSE_CLOSE);
+  shell.loss_notice = dialog;
+  g_signal_connect(dialog, "destroy", G_CALLBACK(gtk_widget_destroyed), &shell.loss_notice);
+  if (what == PageLoss::reload) {
+    g_signal_connect(dialog, "response", G_CALLBACK(gtk_widget_destroy), nullptr);
+  } else {
+    g_signal_connect(dialog, "response", G_CALLBACK(+[](GtkDialog*, gint, gpointer p) {
+                       close_window(*static_cast<Shell*>(p), "as its page has stopped again");
+                     }),
+                     &shell);
+  }
+  gtk_widget_show(dialog);
+}
+
 void on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer data) {
-  g_warning("the page's web process ended (%s)",
-            reason == WEBKIT_WEB_PROCESS_CRASHED ? "crashed" : "out of memory or terminated");
-  // No answer can be stored any more: a closed window need not wait for one.
   auto& shell = *static_cast<Shell*>(data);
+  const bool print_open = shell.calls.print_open;
+  g_warning("the page's web process ended (%s)%s",
+            reason == WEBKIT_WEB_PROCESS_CRASHED ? "crashed" : "out of memory or terminated",
+            print_open ? " while a print was on its way" : "");
+  // No answer can be stored any more: a closed window need not wait for one.
   shell.calls.count = 0;
-  if (shell.finishing) close_window(shell, "as its page has gone");
+  shell.calls.print_open = false;
+  if (shell.finishing) {
+    close_window(shell, "as its page has gone");
+    return;
+  }
+  const gint64 now = g_get_monotonic_time();
+  const PageLoss what = after_page_loss(now, shell.page_lost_us);
+  shell.page_lost_us = now;
+  if (what == PageLoss::reload) {
+    g_message("loading the page anew");
+    shell.reloading = true;
+    webkit_web_view_load_uri(shell.view, start_uri(shell.setup.window).c_str());
+  } else {
+    g_warning("the page stopped again within %lld s: it is not loaded anew", kPageLossAgainUs / 1000000);
+  }
+  show_loss_notice(shell, what, print_open);
 }
 
 void set_icon(GtkWindow* window, const std::vector<std::uint8_t>& png) {

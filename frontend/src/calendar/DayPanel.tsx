@@ -1,6 +1,7 @@
 import { memo } from 'react';
 import { CalendarDays, Pencil, Printer, Trash2 } from 'lucide-react';
 import type { ChequeRecord, RecordStatus } from '../model';
+import { CALENDAR_STATUS_CHOICES } from '../model/labels';
 import { formatRupees } from '../texts';
 import { amountOf, textOf } from '../register/recordFields';
 import { calendarStatusBadge, chequeCountText, type CalendarBadgeKind } from './calendarLogic';
@@ -12,13 +13,6 @@ const BADGE_STYLE: Record<CalendarBadgeKind, string> = {
   due: 'text-amber-300 bg-amber-500/15 border-amber-500/40',
   postdated: 'text-indigo-300 bg-indigo-500/15 border-indigo-500/40',
 };
-
-const STATUS_OPTIONS: ReadonlyArray<{ value: RecordStatus; label: string }> = [
-  { value: 'saved', label: 'Due / Saved' },
-  { value: 'printed', label: 'Printed' },
-  { value: 'cleared', label: 'Cleared' },
-  { value: 'cancelled', label: 'Cancelled' },
-];
 
 interface DayPanelProps {
   selectedDate: string;
@@ -113,7 +107,7 @@ export const DayPanel = memo(function DayPanel(props: DayPanelProps) {
                     }}
                     className="flex-1 rounded-md border border-[#444452] bg-[#18181c] px-2 py-1 text-xs text-white"
                   >
-                    {STATUS_OPTIONS.map((o) => (
+                    {CALENDAR_STATUS_CHOICES.map((o) => (
                       <option key={o.value} value={o.value}>
                         {o.label}
                       </option>

@@ -22,6 +22,7 @@ import {
   BookmarkCheck, Calendar, DollarSign, Hash, History, RotateCcw, Shield, ShieldCheck, ShieldOff, Sparkles, User, X,
 } from 'lucide-react';
 import type { ChequeData, ChequeType } from '../model';
+import { EDITOR_CROSSING_LABELS } from '../model/labels';
 import { amountToWords, parseAmountEntry, splitDateDigits } from '../texts';
 import { useGuardedEntry } from '../entry/useGuardedEntry';
 import { isManualAfterEdit, wordsMismatch } from '../model/handWords';
@@ -62,9 +63,9 @@ function RefusalNote({ field, refusals }: { field: keyof FieldRefusals; refusals
 const describedBy = (field: keyof FieldRefusals, refusals: FieldRefusals) => (refusals[field] ? REFUSAL_ID[field] : undefined);
 
 const CROSSINGS: { type: ChequeType; label: string; icon: ReactNode }[] = [
-  { type: 'account_payee', label: 'A/C Payee', icon: <ShieldCheck size={16} className="text-blue-400" /> },
-  { type: 'crossed', label: 'Crossed //', icon: <Shield size={16} className="text-emerald-400" /> },
-  { type: 'not_crossed', label: 'Not Crossed', icon: <ShieldOff size={16} className="text-amber-400" /> },
+  { type: 'account_payee', label: EDITOR_CROSSING_LABELS.account_payee, icon: <ShieldCheck size={16} className="text-blue-400" /> },
+  { type: 'crossed', label: EDITOR_CROSSING_LABELS.crossed, icon: <Shield size={16} className="text-emerald-400" /> },
+  { type: 'not_crossed', label: EDITOR_CROSSING_LABELS.not_crossed, icon: <ShieldOff size={16} className="text-amber-400" /> },
 ];
 
 const BOX_LETTERS = ['D', 'D', 'M', 'M', 'Y', 'Y', 'Y', 'Y'];

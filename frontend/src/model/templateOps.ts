@@ -1,4 +1,5 @@
 // Choosing, creating, deleting, editing and resetting templates.
+import { STANDARD_LAYOUT as STD } from '../paper/standardLayout';
 import { STANDARD_TEMPLATE, TEMPLATE_ID_PREFIX } from './constants';
 import { newId } from './ids';
 import { MESSAGES } from './messages';
@@ -95,13 +96,14 @@ export function resetTemplate(state: WorkspaceState): Outcome {
     replacement = { ...cloneTemplate(STANDARD_TEMPLATE), id: current.id, name: current.name };
     delete replacement.isCustom;
   }
+  // The main preview's date boxes and figures go back to where the standard layout prints them.
   const calibration = {
     ...state.calibration,
-    dateBoxWidth: 6.2,
-    dateStartX: 120.5,
-    dateStartY: 7.5,
-    amountX: 125,
-    amountY: 38,
+    dateBoxWidth: STD.dateBoxPitch,
+    dateStartX: STD.date.x,
+    dateStartY: STD.date.y,
+    amountX: STD.amount.x,
+    amountY: STD.amount.y,
   };
   return outcome(state, {
     ...state,

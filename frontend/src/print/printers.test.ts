@@ -1,5 +1,7 @@
 import { afterEach, describe, expect, test, vi } from 'vitest';
-import { loadPrinters, SAMPLE_PRINTERS } from './printers';
+import { readFileSync } from 'node:fs';
+import { resolve } from 'node:path';
+import { DEFAULT_SYSTEM_PRINTER, loadPrinters, SAMPLE_PRINTERS } from './printers';
 import { installFakeHost, type FakeHost } from './testing/fakeHost';
 
 let host: FakeHost | undefined;
@@ -51,4 +53,11 @@ describe('loadPrinters', () => {
     host.calls[0].resolve(['HP', 'Canon']);
     await expect(result).resolves.toMatchObject({ selectedPrinter: 'Canon' });
   });
+});
+
+test('the sample default printer carries the very name the native side takes for the default printer', () => {
+  const header = readFileSync(resolve(__dirname, '../../../src/printing/print_files.h'), 'utf8');
+  const native = /kDefaultSystemPrinter = "([^"]*)";/.exec(header);
+  expect(native?.[1]).toBe(DEFAULT_SYSTEM_PRINTER);
+  expect(SAMPLE_PRINTERS[0]).toBe(DEFAULT_SYSTEM_PRINTER);
 });

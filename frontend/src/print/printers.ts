@@ -1,7 +1,10 @@
 import { invokeNative, isDesktopHost } from './host';
 
 /** Shown whenever no native list is at hand. */
-export const SAMPLE_PRINTERS: readonly string[] = Object.freeze(['Default System Printer', 'Pantum P2500 Series', 'Epson LQ-310']);
+/** The native side prints a job for this name on the default printer (kDefaultSystemPrinter there). */
+export const DEFAULT_SYSTEM_PRINTER = 'Default System Printer';
+
+export const SAMPLE_PRINTERS: readonly string[] = Object.freeze([DEFAULT_SYSTEM_PRINTER, 'Pantum P2500 Series', 'Epson LQ-310']);
 
 export interface PrinterList {
   printers: string[];

@@ -3,7 +3,8 @@ import type { ChequeRecord, RecordStatus } from '../model';
 import { formatRupees } from '../texts';
 import { amountOf, textOf } from './recordFields';
 import { RowIcon } from './rowIcons';
-import { chequeTypeLabel, statusBadge, type BadgeKind } from './registerLogic';
+import { statusBadge, type BadgeKind } from './registerLogic';
+import { REGISTER_STATUS_CHOICES, registerCrossingLabel } from '../model/labels';
 
 const BADGE_STYLE: Record<BadgeKind, string> = {
   cleared: 'text-[#00d492] bg-[#002c22]/60 border-[#00bc7d]/40',
@@ -13,13 +14,6 @@ const BADGE_STYLE: Record<BadgeKind, string> = {
   overdue: 'text-[#ffa1ad] bg-[#4d0218]/80 border-[#ff2056]/60',
   postdated: 'text-[#a3b3ff] bg-[#1e1a4d]/60 border-[#615fff]/40',
 };
-
-export const REGISTER_STATUS_OPTIONS: ReadonlyArray<{ value: RecordStatus; label: string }> = [
-  { value: 'saved', label: 'Saved (Draft)' },
-  { value: 'printed', label: 'Printed' },
-  { value: 'cleared', label: 'Cleared' },
-  { value: 'cancelled', label: 'Cancelled' },
-];
 
 const MONO = 'font-mono';
 
@@ -77,7 +71,7 @@ const RowBlocks = memo(function RowBlocks({ record, today, canPrint, actions }: 
               #{chequeNumber}
             </span>
           )}
-          <span className="text-[10px] uppercase tracking-wider text-gray-500">{chequeTypeLabel(record.chequeType)}</span>
+          <span className="text-[10px] uppercase tracking-wider text-gray-500">{registerCrossingLabel(record.chequeType)}</span>
         </div>
       </div>
 
@@ -97,7 +91,7 @@ const RowBlocks = memo(function RowBlocks({ record, today, canPrint, actions }: 
         onChange={(e) => actions.setStatus(record, e.target.value as RecordStatus)}
         className="rounded-md border border-[#444452] bg-[#18181c] px-2 py-1 text-xs text-white"
       >
-        {REGISTER_STATUS_OPTIONS.map((o) => (
+        {REGISTER_STATUS_CHOICES.map((o) => (
           <option key={o.value} value={o.value}>
             {o.label}
           </option>

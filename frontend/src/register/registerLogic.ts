@@ -139,12 +139,6 @@ export function totalAmount(records: readonly ChequeRecord[]): number {
   return sum;
 }
 
-export function chequeTypeLabel(chequeType: unknown): string {
-  if (chequeType === 'account_payee') return 'A/C Payee';
-  if (chequeType === 'crossed') return 'Crossed';
-  return 'Bearer';
-}
-
 export function dueStripText(count: number): string {
   return `Attention: You have ${count} ${count > 1 ? 'cheques' : 'cheque'} due today or overdue for deposit!`;
 }
