@@ -50,7 +50,12 @@ export async function story(name, steps) {
   const started = Date.now();
   for (const [title, step] of steps) {
     process.stdout.write(`${name}: ${title}\n`);
-    await step();
+    try {
+      await step();
+    } catch (e) {
+      // What the step expected, before what went wrong (a WebDriver call names only its status).
+      throw new Error(`${name}: "${title}" did not hold: ${e?.message ?? e}`, { cause: e });
+    }
   }
   process.stdout.write(`PASS ${name} (${((Date.now() - started) / 1000).toFixed(1)} s)\n`);
 }
