@@ -248,6 +248,17 @@ export async function withApp(opts, user, label, body) {
   }
 }
 
+/**
+ * Stores `values` (key to text) for the next start to read. Once it has drawn, the page writes
+ * the values it loaded back, after the host's word on the room left; a value set before that
+ * would be overwritten, so the write-back (whose last value is the calibration) is waited for.
+ */
+export async function seedStorage(session, values) {
+  await waitFor("the start's write-back", async () =>
+    (await session.execute("return localStorage.getItem('cheque_desktop_calibration') !== null;")) === true);
+  await session.execute('for (const [k, v] of Object.entries(arguments[0])) localStorage.setItem(k, v);', values);
+}
+
 /** The five stored values as the page reads them (null for a missing key). */
 export function storedValues(session, keys = STORAGE_KEYS) {
   return session.execute('return arguments[0].map((k) => localStorage.getItem(k));', keys).then((values) =>
