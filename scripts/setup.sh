@@ -1,19 +1,22 @@
 #!/usr/bin/env bash
-# Installs what the build, the application and the tests need on Debian 12. Only installing
+# Installs what the build, the application and the tests need on Debian 12 or 13. Only installing
 # Debian packages needs root; when none is missing, any user can run it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/lib/node.sh
+. scripts/lib/release.sh
+release=$(debian_release)
 
 PACKAGES=(
   build-essential cmake pkg-config git
   libgtk-3-dev libwebkit2gtk-4.1-dev libbrotli-dev nlohmann-json3-dev
   libcups2-dev libpoppler-glib-dev libgtest-dev googletest
-  clang libclang-rt-14-dev
+  clang
   cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils
   xvfb xauth xdotool xdg-utils webkit2gtk-driver chromium dbus-daemon dbus-session-bus-common
   fonts-liberation2 fonts-urw-base35 fonts-dejavu-core fonts-freefont-ttf
 )
+mapfile -t -O ${#PACKAGES[@]} PACKAGES < <(release_packages "$release")
 
 missing=()
 for p in "${PACKAGES[@]}"; do

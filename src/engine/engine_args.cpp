@@ -6,6 +6,8 @@
 #include <charconv>
 #include <string_view>
 
+#include <cups/cups.h>
+
 namespace vantrel::engine {
 namespace {
 
@@ -173,11 +175,22 @@ std::variant<EngineRequest, UsageError> parse_engine_args(const std::vector<std:
   return request;
 }
 
+bool names_a_size(const std::string& name) {
+  return pwgMediaForPWG(name.c_str()) || pwgMediaForPPD(name.c_str()) || pwgMediaForLegacy(name.c_str());
+}
+
 JobOptions job_options(const Paper& paper, const JobOptions& destination_options) {
   JobOptions options = cups_job_options(paper);
-  for (const auto& option : destination_options) {
-    if (!is_page_option(option.first)) options.push_back(option);
+  std::string kept;  // the trays and types of the destination's media list
+  for (const auto& [name, value] : destination_options) {
+    if (option_key(name) == "media") {
+      for (const auto entry : split(value, ',')) {
+        if (!entry.empty() && !names_a_size(std::string(entry))) kept.append(",").append(entry);
+      }
+    }
+    if (!is_page_option(name)) options.emplace_back(name, value);
   }
+  std::find_if(options.begin(), options.end(), [](const auto& o) { return o.first == "media"; })->second += kept;
   return options;
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The print engine's command line and paper setting, read without touching CUPS or GTK.
+// The print engine's command line and paper setting, and the options of its jobs; without GTK.
 //
 //   -print-to NAME [-silent] [-print-settings S] PATH    print silently on NAME
 //   -print-to-default [-silent] [-print-settings S] PATH print silently on the default destination
@@ -89,7 +89,13 @@ JobOptions cups_job_options(const Paper& paper);
 // What a job carries: the engine's options above, then the destination's own (an instance's and
 // the user's lpoptions settings, such as a tray, a media type, a held job, colour or quality, as
 // `lp -d` passes them). A destination option that would print the page other than as composed is
-// left out under any spelling of its name, so the leaf comes out once, where it was composed.
+// left out under any spelling of its name, so the leaf comes out once, where it was composed. A
+// tray or type named in the destination's media list ("A4,MultiTray") follows the engine's own
+// size in its media, as `lp -d` would carry it (CUPS's filters take the first size of the list):
+// the list's sizes (any entry that CUPS knows as one) are left out.
 JobOptions job_options(const Paper& paper, const JobOptions& destination_options);
+
+// Whether CUPS knows NAME as a paper size, under its PWG, PPD or legacy name.
+bool names_a_size(const std::string& name);
 
 }  // namespace vantrel::engine

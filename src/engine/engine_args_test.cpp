@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace vantrel::engine {
 namespace {
 
@@ -94,6 +96,30 @@ TEST(JobOptions, TheDestinationsOwnFollowButNeverMoveTheLeaf) {
   }
   // The leaf-sized paper keeps its own media too.
   EXPECT_EQ(job_options(Paper{180, 90, false}, {{"media", "iso_a4_210x297mm"}})[0].second, "Custom.180x90mm");
+}
+
+// The older form of a tray in the media list: the tray or type goes on with the engine's own
+// size before it, which the filters read as the size; the list's own sizes never do.
+TEST(JobOptions, ATrayInTheMediaListFollowsTheEnginesSize) {
+  struct Case {
+    Paper paper;
+    const char* destination_media;
+    const char* media;
+  } cases[] = {
+      {Paper{}, "A4,MultiTray", "iso_a4_210x297mm,MultiTray"},
+      {Paper{}, "MultiTray", "iso_a4_210x297mm,MultiTray"},
+      {Paper{}, "Letter,Manual,Cardstock", "iso_a4_210x297mm,Manual,Cardstock"},
+      {Paper{}, "Upper,na_letter_8.5x11in,Custom.100x200mm,Legal,EnvDL", "iso_a4_210x297mm,Upper"},
+      {Paper{}, "A4,,Tray2,", "iso_a4_210x297mm,Tray2"},
+      {Paper{}, "Letter", "iso_a4_210x297mm"},
+      {Paper{180, 90, false}, "A4,MultiTray", "Custom.180x90mm,MultiTray"},
+  };
+  for (const auto& c : cases) {
+    const JobOptions options = job_options(c.paper, {{"Media", c.destination_media}});
+    const auto media = std::count_if(options.begin(), options.end(), [](const auto& o) { return o.first == "media"; });
+    EXPECT_EQ(media, 1) << c.destination_media;
+    EXPECT_EQ(options.front(), (std::pair<std::string, std::string>{"media", c.media})) << c.destination_media;
+  }
 }
 
 TEST(SplitDestination, SeparatesAnInstanceFromItsQueue) {

@@ -18,10 +18,10 @@ try {
     ['a print while the writer cannot be loaded says so; once it can, the next print prints', async () => {
       fs.writeFileSync(cutOff, '');
       const user = makeUser(path.join(root, 'user'));
-      user.env = { VANTREL_TEST_FAIL_FETCH: '/assets/writer-', VANTREL_TEST_FAIL_FETCH_WHILE: cutOff };
+      user.env = { VANTREL_TEST_FAIL_FETCH: '/assets/writer.js', VANTREL_TEST_FAIL_FETCH_WHILE: cutOff };
       await withApp(opts, user, 'writer', async (app) => {
         const s = app.session;
-        const cut = () => app.log().split('\n').filter((l) => l.includes('test hook: the request for vantrel://localhost/assets/writer-')).length;
+        const cut = () => app.log().split('\n').filter((l) => l.includes('test hook: the request for vantrel://localhost/assets/writer.js')).length;
         // The page prepares the writer in its first spare moment: that load fails first.
         await waitFor('the first load of the writer to fail', () => cut() === 1);
         await fillCheque(s);

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -209,6 +210,19 @@ std::string pjl_tray(const std::string& printed) {
   return "";
 }
 
+// The major release that /etc/os-release names (VERSION_ID="13"), 0 when it names none.
+int debian_release() {
+  std::ifstream in("/etc/os-release");
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.starts_with("VERSION_ID=")) continue;
+    std::string value = line.substr(11);
+    if (value.starts_with('"')) value.erase(0, 1);
+    return std::atoi(value.c_str());
+  }
+  return 0;
+}
+
 // A cheque leaf is usually fed by hand: the tray an office keeps in an instance or in its own
 // defaults reaches the printer's driver as `lp -d` takes it there, with the page still on A4 at 100 %.
 TEST_F(EngineCups, FeedsFromTheTrayTheDestinationKeeps) {
@@ -225,8 +239,10 @@ TEST_F(EngineCups, FeedsFromTheTrayTheDestinationKeeps) {
       {"the user's default destination and tray", "Default " + q + " InputSlot=2Tray\n", "", "Tray2"},
       {"a tray beside other media", "Dest " + q + "/letter InputSlot=MultiTray media=Letter PageSize=Letter\n",
        q + "/letter", "BYPASS"},
-      // The old form naming the tray inside the media list: lp leaves it to the queue as well.
-      {"a tray inside the media list", "Dest " + q + "/old media=A4,MultiTray\n", q + "/old", "ALL"},
+      // The old form naming the tray inside the media list: Debian 12's filters leave it to the
+      // queue, Debian 13's feed from it.
+      {"a tray inside the media list", "Dest " + q + "/old media=A4,MultiTray\n", q + "/old",
+       debian_release() >= 13 ? "BYPASS" : "ALL"},
   };
   for (const auto& c : table) {
     SCOPED_TRACE(c.label);

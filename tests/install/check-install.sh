@@ -2,7 +2,7 @@
 # Installs the build into a scratch prefix and checks that a desktop finds the program from its
 # launcher: the launcher's Exec names an installed program and its Icon an installed icon of
 # every size, each a PNG of that size. Then checks that the Debian packages the README's install
-# section names are what the installed program needs at run time: the shared libraries of the
+# section names for the release found here are what the installed program needs at run time: the shared libraries of the
 # program, of the print engine it carries and of the windows module the engine carries resolve
 # from those packages and what they bring (GTK's and WebKitGTK's dependencies among them), the
 # commands it starts come from them, and each named package is used.
@@ -39,11 +39,16 @@ done
 echo "check-install: launcher, program and icons in place"
 
 # --- run-time packages ---------------------------------------------------------------------------
-named=$(sed -n '/^## Installing/,/^## /p' "$readme" | sed -n 's/^apt-get install //p' | head -n1)
-[ -n "$named" ] || fail "the README's install section has no 'apt-get install' line"
+# The install section gives one 'apt-get install' line for each release, after a "# Debian N" line.
+. "$(dirname "$0")/../../scripts/lib/release.sh"
+release=$(debian_release) || fail "the run-time packages are known for Debian 12 and 13 only"
+named=$(sed -n '/^## Installing/,/^## /p' "$readme" |
+  awk -v want="$release" '/^# Debian [0-9]+$/ { release = $3; next } /^apt-get install / && release == want { sub(/^apt-get install /, ""); print; exit }')
+[ -n "$named" ] || fail "the README's install section has no 'apt-get install' line for Debian $release"
 read -r -a named <<<"$named"
 is_named() { local p; for p in "${named[@]}"; do [ "$p" = "$1" ] && return 0; done; return 1; }
-for p in libgtk-3-0 libwebkit2gtk-4.1-0; do is_named "$p" || fail "the README does not name $p"; done
+# Under its own name or its Debian 13 one.
+for p in libgtk-3-0 libwebkit2gtk-4.1-0; do is_named "$p" || is_named "${p}t64" || fail "the README does not name $p"; done
 
 # Every package that the named ones (GTK and WebKitGTK above all) pull in through Depends and
 # Pre-Depends, as installed here: what apt-get installs with them. An alternative or a virtual
@@ -84,7 +89,8 @@ held=$(for lib in $libs; do echo "$lib"; case $lib in /usr/*) echo "${lib#/usr}"
   xargs dpkg -S 2>/dev/null || true)
 owner_of() {  # the packages holding $1 under either of its names
   local alt; case $1 in /usr/*) alt=${1#/usr} ;; *) alt=/usr$1 ;; esac
-  awk -v a="$1" -v b="$alt" '{ i = index($0, ": "); path = substr($0, i + 2) }
+  # Debian 13 diverts the loader's old name ("diversion by libc6 from: PATH"): no package holds it.
+  awk -v a="$1" -v b="$alt" '/^diversion by / { next } { i = index($0, ": "); path = substr($0, i + 2) }
     path == a || path == b { n = split(substr($0, 1, i - 1), ps, ", "); for (k = 1; k <= n; k++) { sub(/:.*/, "", ps[k]); print ps[k] } }' <<<"$held"
 }
 used=()

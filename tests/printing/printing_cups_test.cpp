@@ -100,7 +100,10 @@ class PrintingCups : public ::testing::Test {
 TEST_F(PrintingCups, ListsTheQueuesInLpstatOrder) {
   // CUPS takes no blank in a queue name; a name beyond ASCII and an instance stand in for the odd ones.
   ASSERT_EQ(run("lpadmin", {"-p", "Büro-Drucker", "-E", "-v", "file:/dev/null"}).exit_code, 0);
-  ASSERT_EQ(run("lpoptions", {"-p", "alpha/draft", "-o", "print-quality=3"}).exit_code, 0);
+  // Written into our own home: `lpoptions` run as root writes the system's file on some CUPS
+  // releases, where it would name a default destination for every later test and user.
+  fs::create_directories(scratch.path() / "home/.cups");
+  std::ofstream(scratch.path() / "home/.cups/lpoptions") << "Dest alpha/draft print-quality=3\n";
 
   SystemCommandBodies bodies(system_printing_setup());
   std::vector<std::string> names = bodies.get_system_printers();

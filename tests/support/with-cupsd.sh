@@ -114,6 +114,10 @@ CONF
 /usr/sbin/cupsd -f -c "$dir/etc/cupsd.conf" -s "$dir/etc/cups-files.conf" &
 pid=$!
 export CUPS_SERVER=$sock
+# The client's own system folder too: the machine's /etc/cups/lpoptions (a default destination
+# of its own) is never read, and one that `lpoptions` run as root writes stays here.
+mkdir -p "$dir/client"
+export CUPS_SERVERROOT=$dir/client
 # lpstat -r ends with 0 whether or not a scheduler answers: read what it says.
 answers() { [ "$(LC_ALL=C lpstat "$@" -r 2>/dev/null)" = "scheduler is running" ]; }
 # Wait for as long as cupsd lives: reading its configuration takes a while on a busy machine.

@@ -3,9 +3,10 @@
 // result can be told (keys, pastes, drops, commits), and otherwise undone at once, before the
 // page is drawn again, with the selection put back where it was. Compositions (input methods)
 // run unchecked until they end; the committed text is then checked like any other edit. WebKit
-// takes a selection away before the composition starts (deleteByComposition), ends the
-// composition empty and then inserts what it commits (insertFromComposition): a refused commit
-// puts the box back as it was before the composition.
+// ends a composition over a selection empty, the selection gone, and then inserts what it
+// commits: taken away before the composition starts (deleteByComposition) and committed as
+// insertFromComposition up to WebKitGTK 2.52; replaced by the composition itself and committed as
+// insertText from 2.54. A refused commit puts the box back as it was before the composition.
 import { useEffect, useRef, useState, type ChangeEvent, type RefObject } from 'react';
 import { textAfterEdit, textsAfterDrop, type BoxState } from './edit';
 
@@ -123,7 +124,7 @@ export function useGuardedEntry(text: string, accepts: (text: string) => boolean
         composing.current = true;
         return;
       }
-      const commit = awaitingCommit.current && event.inputType === 'insertFromComposition';
+      const commit = awaitingCommit.current && (event.inputType === 'insertFromComposition' || event.inputType === 'insertText');
       if (!commit) endWait();
       awaitingCommit.current = false;
       if (composing.current || (event.isComposing && !commit)) return;

@@ -5,14 +5,26 @@ import type * as Writer from './writer';
 
 export { feedFootprint, type Footprint } from './placement';
 
+import { WRITER_FILE } from './writerFile';
+
 let writer: Promise<typeof Writer> | undefined;
+let loads = 0;
+
+// WebKitGTK (2.52 on) keeps a module file that failed to arrive as failed for the page's life: a
+// later import of the same address fails at once, without asking for the file. So each later
+// load asks for the built file under an address of its own.
+function importWriter(): Promise<typeof Writer> {
+  loads += 1;
+  if (loads === 1 || !import.meta.env.PROD) return import('./writer');
+  return import(/* @vite-ignore */ `/${WRITER_FILE}?load=${loads}`) as Promise<typeof Writer>;
+}
 
 /** What a print says when the writer's file could not be loaded (the engine's own text is no help). */
 export const WRITER_UNAVAILABLE = 'The print component could not be loaded. Try again; if this keeps happening, restart Vantrel.';
 
-// A failed load is not kept: the next use tries again (the web views fetch the file anew).
+// A failed load is not kept: the next use tries again.
 function loadWriter(): Promise<typeof Writer> {
-  writer ??= import('./writer').catch((error: unknown) => {
+  writer ??= importWriter().catch((error: unknown) => {
     writer = undefined;
     console.error('The PDF writer could not be loaded', error);
     throw new Error(WRITER_UNAVAILABLE, { cause: error });

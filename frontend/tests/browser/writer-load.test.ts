@@ -15,7 +15,7 @@ const writerRequests: string[] = [];
 
 beforeAll(async () => {
   context = await chromium.browser.newContext({ viewport: { width: 1280, height: 860 } });
-  await context.route(/\/assets\/writer-[^/]*\.js/, (route) => {
+  await context.route(/\/assets\/writer[^/]*\.js/, (route) => {
     writerRequests.push(route.request().url());
     return cutOff ? route.abort('connectionreset') : route.continue();
   });
