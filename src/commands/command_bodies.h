@@ -35,7 +35,11 @@ class CommandBodies {
   virtual BodyResult print_pdf_dialog(std::vector<std::uint8_t> bytes, std::optional<double> page_width_mm,
                                       std::optional<double> page_height_mm) = 0;
   virtual BodyResult open_pdf_preview(std::vector<std::uint8_t> bytes) = 0;
-  virtual FolderSpace data_folder_space() { return {false, {}, 0, "the data folder is not known here"}; }
+  // `needed_bytes`: what the page is about to write, for the log to tell when there is less.
+  virtual FolderSpace data_folder_space(std::optional<double> needed_bytes) {
+    (void)needed_bytes;
+    return {false, {}, 0, "the data folder is not known here"};
+  }
 };
 
 }  // namespace vantrel

@@ -39,7 +39,9 @@ CommandAnswer run(Command which, const std::string& name, CommandArgs& args, Com
     return {true, std::move(list)};
   }
   if (which == Command::get_data_folder_space) {
-    const FolderSpace space = bodies.data_folder_space();
+    const auto needed = read_optional_number_arg(name, "neededBytes", args);
+    if (!needed) return argument_error(*needed.error);
+    const FolderSpace space = bodies.data_folder_space(needed.value);
     if (!space.ok) return {false, nlohmann::json(space.error)};
     return {true, {{"folder", space.folder}, {"freeBytes", space.free_bytes}}};
   }

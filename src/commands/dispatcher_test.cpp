@@ -44,8 +44,8 @@ class RecordingBodies : public CommandBodies {
     return next.value_or(BodyResult::success("preview done"));
   }
   FolderSpace space{true, "/home/u/.local/share/lk.vantrel.desktop", 9007199254740993u, ""};
-  FolderSpace data_folder_space() override {
-    calls.push_back({"space"});
+  FolderSpace data_folder_space(std::optional<double> needed) override {
+    calls.push_back({"space", {}, std::nullopt, needed});
     return space;
   }
 };
@@ -267,13 +267,22 @@ TEST(HandleInvoke, DataFolderSpaceAnswersTheFolderAndItsRoom) {
     const char* args;
     bool ok;
     nlohmann::json answer;
+    std::optional<double> needed = {};
+    bool body_runs = true;
   } table[] = {
       // Past 2^53: the count stays whole, not rounded through a double.
-      {"room told, arguments ignored", {true, "/d", 9007199254740993u, ""}, R"({"bytes":"x"})", true,
-       {{"folder", "/d"}, {"freeBytes", 9007199254740993u}}},
-      {"a full disk", {true, "/d", 0, ""}, kRaw, true, {{"folder", "/d"}, {"freeBytes", 0}}},
+      {"room told, other members ignored", {true, "/d", 9007199254740993u, ""}, R"({"bytes":"x","neededBytes":131072})",
+       true, {{"folder", "/d"}, {"freeBytes", 9007199254740993u}}, 131072.0},
+      {"a full disk, nothing said of the need", {true, "/d", 0, ""}, "{}", true, {{"folder", "/d"}, {"freeBytes", 0}}},
       {"room not told", {false, "/d", 0, "Failed to read the free space of /d: x"}, "{}", false,
        "Failed to read the free space of /d: x"},
+      {"the need not a number", {true, "/d", 0, ""}, R"({"neededBytes":"a lot"})", false,
+       "invalid args `neededBytes` for command `get_data_folder_space`: invalid type: string \"a lot\", expected f64",
+       std::nullopt, false},
+      {"a raw payload", {true, "/d", 0, ""}, kRaw, false,
+       "invalid args `neededBytes` for command `get_data_folder_space`: command get_data_folder_space expected a value "
+       "for key neededBytes but the IPC call used a bytes payload",
+       std::nullopt, false},
   };
   for (const auto& c : table) {
     SCOPED_TRACE(c.label);
@@ -284,7 +293,11 @@ TEST(HandleInvoke, DataFolderSpaceAnswersTheFolderAndItsRoom) {
     ASSERT_EQ(out.answer.count, 1);
     EXPECT_EQ(out.answer.ok, c.ok);
     EXPECT_EQ(out.answer.value, c.answer);
-    EXPECT_EQ(bodies.calls, std::vector<BodyCall>{{"space"}});
+    if (c.body_runs) {
+      EXPECT_EQ(bodies.calls, (std::vector<BodyCall>{{"space", {}, std::nullopt, c.needed}}));
+    } else {
+      EXPECT_TRUE(bodies.calls.empty());
+    }
   }
 }
 

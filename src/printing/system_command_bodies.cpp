@@ -135,12 +135,17 @@ BodyResult SystemCommandBodies::open_pdf_preview(std::vector<std::uint8_t> bytes
   return preview_in(folder.path, bytes);
 }
 
-FolderSpace SystemCommandBodies::data_folder_space() {
-  const std::string folder = setup_.data_folder.string();
+FolderSpace SystemCommandBodies::data_folder_space(std::optional<double> needed_bytes) {
+  const std::string folder = repair_utf8(setup_.data_folder.string());
   if (folder.empty()) return {false, folder, 0, "the data folder is not known here"};
   const auto room = setup_.free_bytes(setup_.data_folder);
   if (!room) return {false, folder, 0, "Failed to read the free space of " + folder + ": " + os::error_detail(room.error())};
-  return {true, repair_utf8(folder), room.value(), {}};
+  // The page does not store a change it has no room for; the log keeps what it was told.
+  if (needed_bytes && static_cast<double>(room.value()) < *needed_bytes) {
+    setup_.log("the disk that holds " + folder + " has " + std::to_string(room.value()) + " bytes free, " +
+               std::to_string(static_cast<std::uint64_t>(*needed_bytes)) + " are needed: the page's change is not stored");
+  }
+  return {true, folder, room.value(), {}};
 }
 
 BodyResult SystemCommandBodies::preview_in(const std::string& folder, std::span<const std::uint8_t> bytes) {

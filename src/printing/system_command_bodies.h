@@ -52,7 +52,7 @@ class SystemCommandBodies : public CommandBodies {
   BodyResult print_pdf_dialog(std::vector<std::uint8_t> bytes, std::optional<double> page_width_mm,
                               std::optional<double> page_height_mm) override;
   BodyResult open_pdf_preview(std::vector<std::uint8_t> bytes) override;
-  FolderSpace data_folder_space() override;
+  FolderSpace data_folder_space(std::optional<double> needed_bytes) override;
 
  private:
   BodyResult preview_in(const std::string& folder, std::span<const std::uint8_t> bytes);

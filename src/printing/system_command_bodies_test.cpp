@@ -644,7 +644,7 @@ TEST(DataFolderSpace, TellsTheRoomOfTheDataFoldersDisk) {
     SCOPED_TRACE(c.label);
     PrintingSetup s = system_printing_setup();
     s.data_folder = c.folder;
-    const FolderSpace space = SystemCommandBodies(s).data_folder_space();
+    const FolderSpace space = SystemCommandBodies(s).data_folder_space(std::nullopt);
     EXPECT_EQ(space.ok, c.ok) << space.error;
     EXPECT_EQ(space.error.rfind(c.says, 0), 0u) << space.error;
     if (c.ok) {
@@ -654,6 +654,33 @@ TEST(DataFolderSpace, TellsTheRoomOfTheDataFoldersDisk) {
       EXPECT_NE(space.error.find(c.folder.string() + ": No such file or directory (os error 2)"), std::string::npos)
           << space.error;
     }
+  }
+}
+
+TEST(DataFolderSpace, TooLittleRoomForThePagesChangeIsLogged) {
+  testing::ScratchDir dir;
+  struct Case {
+    std::optional<double> needed;
+    std::uint64_t free;
+    const char* logged;
+  } cases[] = {
+      {std::nullopt, 0, nullptr},
+      {4096, 4096, nullptr},
+      {4097, 4096, "bytes free, 4097 are needed: the page's change is not stored"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> lines;
+    PrintingSetup s = system_printing_setup();
+    s.data_folder = dir.path();
+    s.free_bytes = [free = c.free](const fs::path&) { return os::Result<std::uint64_t>(free); };
+    s.log = [&lines](const std::string& line) { lines.push_back(line); };
+    EXPECT_EQ(SystemCommandBodies(s).data_folder_space(c.needed).free_bytes, c.free);
+    if (!c.logged) {
+      EXPECT_TRUE(lines.empty()) << lines.front();
+      continue;
+    }
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], "the disk that holds " + dir.path().string() + " has 4096 " + c.logged);
   }
 }
 

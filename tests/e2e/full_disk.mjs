@@ -71,6 +71,8 @@ try {
         await typeCheque(s, 'Yak', '500');
         await (await s.byText('button', 'Save Cheque to Register')).click();
         await toast(s, FULL);
+        check(/\]\[WARN\] the disk that holds \S+ has \d+ bytes free, \d+ are needed: the page's change is not stored\n/.test(app.log()),
+          `no line about the change not stored:\n${app.log()}`);
         // The page keeps the change; what the web view holds is what its disk holds.
         equal(payees(await registerRows(s)), [CHEQUE.payee, 'Yak'], 'the register shown');
         await closeRegister(s);

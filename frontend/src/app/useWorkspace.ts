@@ -1,7 +1,7 @@
 // The root component's state: loaded once, changed only through the store's
 // operations, written through to local storage.
 import { useCallback, useEffect, useRef, useState } from 'react';
-import { failureMessage, folderSpaceOf, loadWorkspace, openLocalStorage, performWrites } from '../model';
+import { failureMessage, folderSpaceOf, loadWorkspace, openLocalStorage, performWrites, roomNeeded } from '../model';
 import type { Clock, FolderSpace, KeyValueStorage, Logger, Outcome, StorageWrite, WorkspaceState, WriteFailure } from '../model';
 import { invokeNative, isDesktopHost } from '../print/host';
 import { useToast } from './useToast';
@@ -14,7 +14,7 @@ export interface WorkspaceEnv extends Clock {
    * before every write; undefined where nobody can tell (a plain browser), and the write
    * goes ahead at once.
    */
-  askSpace?: () => Promise<unknown> | undefined;
+  askSpace?: (neededBytes: number) => Promise<unknown> | undefined;
 }
 
 export function pageEnv(): WorkspaceEnv {
@@ -22,7 +22,8 @@ export function pageEnv(): WorkspaceEnv {
     storage: openLocalStorage(console),
     logger: console,
     now: () => new Date(),
-    askSpace: () => (isDesktopHost() ? invokeNative('get_data_folder_space') : undefined),
+    // The host logs it when there is less room than the change needs.
+    askSpace: (neededBytes) => (isDesktopHost() ? invokeNative('get_data_folder_space', { neededBytes }) : undefined),
   };
 }
 
@@ -44,7 +45,7 @@ function useWriter(env: WorkspaceEnv): Write {
   const startedFull = useRef<string | undefined>(undefined);
   return useCallback(
     (writes, done, atStart = false) => {
-      const asked = writes.length > 0 && startedFull.current === undefined ? env.askSpace?.() : undefined;
+      const asked = writes.length > 0 && startedFull.current === undefined ? env.askSpace?.(roomNeeded(writes)) : undefined;
       if (!asked && waiting.current === 0) {
         done(performWrites(writes, env.storage, env.logger, undefined, startedFull.current));
         return;
