@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -106,9 +107,14 @@ TEST_F(WindowTest, ALostPageIsLoadedAnewOnceAndASecondLossOffersToClose) {
 
     const pid_t page = wait_for_one(app.pid(), kWebProcess);
     ASSERT_GT(page, 0);
+    const auto killed_at = std::chrono::steady_clock::now();
     kill(page, SIGKILL);
     EXPECT_EQ(x.wait_for_windows("The page had to be restarted", 1).size(), 1u) << app.out();
     ASSERT_TRUE(app.wait_output("the page has been loaded anew")) << app.out();
+    std::printf("[ measured ] %s: the page was loaded anew %lld ms after its web process was killed\n", c.name,
+                static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                           std::chrono::steady_clock::now() - killed_at)
+                                           .count()));
     const std::string lost = "the page's web process ended (crashed)";
     EXPECT_NE(app.out().find(lost + (c.printing ? " while a print was on its way\n" : "\n")), std::string::npos)
         << app.out();
