@@ -191,6 +191,40 @@ describe('toast', () => {
   });
 });
 
+describe('the notice that stored data could not be read', () => {
+  it.each([
+    ['register', { records: '[{"id":"rec-1"' }, 'cheque_desktop_records_backup'],
+    ['calibration', { calibration: '{"horizontalOffset":' }, 'cheque_desktop_calibration_backup'],
+  ] as const)('for the %s: a warning that outlasts later toasts until it is dismissed', (what, stored, kept) => {
+    vi.useFakeTimers();
+    renderApp(stored);
+    const notice = screen.getByRole('alert');
+    expect(notice).toHaveTextContent(`The stored ${what} could not be read; a copy was kept in ${kept}.`);
+    expect(notice).toHaveAttribute('data-tone', 'warning');
+    expect(toast()).toBeNull();
+
+    act(() => vi.advanceTimersByTime(3200));
+    fireEvent.click(screen.getByRole('button', { name: 'Clear' }));
+    expect(toast()).toBe('Form cleared for new cheque');
+    act(() => vi.advanceTimersByTime(3200));
+    expect(toast()).toBeNull();
+    expect(screen.getByRole('alert')).toBe(notice);
+
+    fireEvent.click(within(notice).getByRole('button', { name: 'Dismiss' }));
+    expect(screen.queryByRole('alert')).toBeNull();
+  });
+});
+
+describe('header', () => {
+  it('keeps the focus mark of every control reached by Tab, the template chooser included', () => {
+    renderApp();
+    const header = screen.getByRole('banner');
+    const controls = [...header.querySelectorAll('button, select')];
+    expect(controls.map((c) => c.tagName)).toContain('SELECT');
+    expect(controls.filter((c) => [...c.classList].some((k) => k === 'outline-none' || k.endsWith(':outline-none')))).toEqual([]);
+  });
+});
+
 describe('templates', () => {
   it('deleting from the settings asks above the settings, then activates the first template and writes both keys', () => {
     renderApp();

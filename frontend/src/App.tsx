@@ -11,7 +11,7 @@ import type { ChequeData, ChequeRecord, ChequeTemplate, DialogName, PrinterCalib
 import type { CreateRequest } from './settings/settingsRules';
 import { AppHeader, PrintButton, sizeBadgeText } from './app/AppHeader';
 import { DueBanner } from './app/DueBanner';
-import { Toast } from './app/Toast';
+import { Toasts } from './app/Toast';
 import { CannotDeleteAlert, DeleteTemplateConfirm } from './app/TemplateOverlays';
 import { useWorkspace } from './app/useWorkspace';
 import { ChequeForm } from './editor/ChequeForm';
@@ -39,7 +39,7 @@ function PreviewBar({ template, canPrint, refusal, onPrint }: { template: Cheque
 }
 
 export default function App() {
-  const { state, run, toastMessage, clock } = useWorkspace();
+  const { state, run, toastMessage, notice, dismissNotice, clock } = useWorkspace();
   const { templates, calibration, chequeData, records } = state;
 
   const activeTemplate = store.activeTemplate(templates, state.activeTemplateId);
@@ -189,7 +189,7 @@ export default function App() {
         onOpenRegister={on.openRegister}
       />
 
-      <Toast message={toastMessage} />
+      <Toasts message={toastMessage} notice={notice} onDismissNotice={dismissNotice} />
       {state.templatePendingDelete && (
         <DeleteTemplateConfirm
           template={state.templatePendingDelete}

@@ -16,7 +16,7 @@ const user = makeUser(root);
 const folder = path.join(user.data, APP_ID);
 const filler = path.join(user.data, 'filler');
 
-const FULL = `Could not save: the disk that holds the data folder ${folder} is full. Free some space: the change is stored again with the next one.`;
+const FULL = `Could not save: the disk that holds the data folder ${folder} is full. Free some space there, then make the change again.`;
 const PRINT_NOT_STORED = `The cheque was printed, but its record could not be stored: the disk that holds the data folder ${folder} is full.`;
 const STARTED_FULL =
   `Could not save: the disk that holds the data folder ${folder} was full as Vantrel started, so the stored cheques could not ` +

@@ -3,10 +3,13 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
-import { APP_ID, check, removeWhenIdle, equal, makeUser, options, run, story, stored, storedValues, toast, userEnv, withApp } from './fixture.mjs';
+import { APP_ID, check, removeWhenIdle, equal, makeUser, options, run, story, stored, storedValues, userEnv, withApp } from './fixture.mjs';
+import { waitFor } from './webdriver.mjs';
 import { fillCheque, onlyRecord, registerRows, saveCheque } from './workspace.mjs';
 
 const KEPT = 'The stored register could not be read; a copy was kept in cheque_desktop_records_backup.';
+// The notice stays until dismissed, apart from the passing toasts.
+const NOTICE = '[data-toasts] [role=alert][data-tone=warning]';
 const opts = options();
 const root = fs.mkdtempSync(path.join(process.env.TMPDIR ?? '/tmp', 'vantrel-e2e-start-'));
 
@@ -40,7 +43,10 @@ try {
       });
       await withApp(opts, user, 'damaged', async (app) => {
         const s = app.session;
-        await toast(s, KEPT);
+        await waitFor('the notice that the register could not be read', async () => {
+          const [notice] = await s.findAll(NOTICE);
+          return notice !== undefined && (await notice.text()).trim() === KEPT;
+        });
         equal((await storedValues(s, ['cheque_desktop_records_backup'])).cheque_desktop_records_backup, damaged, 'the copy kept');
         equal(await stored(s, 'cheque_desktop_records'), [], 'the register stored after the start');
         equal(await registerRows(s), [], 'the register shown');
@@ -50,7 +56,7 @@ try {
         const s = app.session;
         // The toast would show with the first drawing; give it that long and a second more.
         await sleep(1_000);
-        equal((await s.findAll('[role=status][aria-live=polite]')).length, 0, 'toasts at the next start');
+        equal((await s.findAll(`[role=status][aria-live=polite], ${NOTICE}`)).length, 0, 'toasts and notices at the next start');
         equal((await storedValues(s, ['cheque_desktop_records_backup'])).cheque_desktop_records_backup, damaged, 'the copy at the next start');
         equal(await app.quit(), 0, 'the exit code');
       });

@@ -92,7 +92,7 @@ export function AppHeader(props: AppHeaderProps) {
         <label className="flex min-w-0 items-center gap-2 whitespace-nowrap rounded-md border border-[#444452] bg-[#18181c] py-1 pl-3 pr-1 text-xs font-bold uppercase tracking-widest text-white hover:bg-[#2a2a33]">
           Template:
           <select
-            className="min-w-0 max-w-[220px] cursor-pointer truncate rounded bg-transparent py-0.5 text-xs font-bold normal-case tracking-normal text-white outline-none"
+            className="min-w-0 max-w-[220px] cursor-pointer truncate rounded bg-transparent py-0.5 text-xs font-bold normal-case tracking-normal text-white"
             value={activeTemplate.id}
             onChange={(e) => props.onSelectTemplate(e.target.value)}
           >

@@ -11,15 +11,17 @@ afterEach(() => {
 });
 
 const toast = () => screen.queryByText((_, el) => el?.getAttribute('aria-live') === 'polite')?.textContent ?? null;
+const notice = () => screen.queryByRole('alert')?.textContent ?? null;
 const kept = MESSAGES.storedValueKept('register', `${STORAGE_KEYS.records}_backup`);
 
+// What could not be read is a notice that stays; a failed write alone is a passing toast.
 describe('the first toast', () => {
   it.each([
-    ['an unreadable register, storage working', '[broken', true, kept],
-    ['a readable start, every write failing', undefined, false, MESSAGES.saveFailed],
+    ['an unreadable register, storage working', '[broken', true, kept, null],
+    ['a readable start, every write failing', undefined, false, null, MESSAGES.saveFailed],
     ['an unreadable register, every write failing', '[broken', false,
-      `${MESSAGES.storedValueNotKept('register')} ${MESSAGES.saveFailed}`],
-  ])('%s', (_case, records, writable, expected) => {
+      `${MESSAGES.storedValueNotKept('register')} ${MESSAGES.saveFailed}`, null],
+  ])('%s', (_case, records, writable, expectedNotice, expectedToast) => {
     cleanup();
     localStorage.clear();
     if (records !== undefined) localStorage.setItem(STORAGE_KEYS.records, records);
@@ -34,6 +36,6 @@ describe('the first toast', () => {
         <App />
       </StrictMode>,
     );
-    expect(toast()).toBe(expected);
+    expect([notice(), toast()]).toEqual([expectedNotice, expectedToast]);
   });
 });

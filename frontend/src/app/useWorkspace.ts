@@ -79,6 +79,8 @@ export function useWorkspace() {
   const [start] = useState(() => loadWorkspace(env.storage, env));
   const [state, setState] = useState(start.state);
   const [toastMessage, showToast] = useToast();
+  // Stored data that could not be read: a warning that stays until dismissed.
+  const [notice, setNotice] = useState<string | null>(null);
   const write = useWriter(env);
   // Operations read the latest state, not the one of the last drawing, so
   // several calls in one user action (Save: template, then calibration)
@@ -87,9 +89,10 @@ export function useWorkspace() {
 
   useEffect(() => {
     write(start.writesAfterFirstDrawing, (failure) => {
+      const failed = failure ? failureMessage(failure) : undefined;
       // Where an unreadable value was kept must not be hidden by a failed write-back.
-      const message = [start.toast, failure ? failureMessage(failure) : undefined].filter(Boolean).join(' ');
-      if (message) showToast(message);
+      if (start.toast) setNotice([start.toast, failed].filter(Boolean).join(' '));
+      else if (failed) showToast(failed);
     }, true);
   }, [start, write, showToast]);
 
@@ -108,5 +111,7 @@ export function useWorkspace() {
     [write, showToast],
   );
 
-  return { state, run, toastMessage, clock: env as Clock };
+  const dismissNotice = useCallback(() => setNotice(null), []);
+
+  return { state, run, toastMessage, notice, dismissNotice, clock: env as Clock };
 }

@@ -66,8 +66,8 @@ describe('ChequeCalendar grid and summary', () => {
     expect(cellBadges('2026-12-11')).toEqual(['1 Due']);
     // Summary: the two saved future cheques are post-dated, the old one due; the undated one is nowhere.
     expect(summary()).toContain('Rs. 1,821.25');
-    expect(summary()).toMatch(/Due \/ Overdue1 cheques/);
-    expect(summary()).toMatch(/Post-Dated2 cheques/);
+    // One due cheque in the singular.
+    expect(summary()).toMatch(/Due \/ Overdue1 chequePost-Dated2 cheques/);
   });
 
   it('lets the filter narrow the cells but not the summary or the side panel', async () => {

@@ -272,7 +272,7 @@ const SummaryCards = memo(function SummaryCards({ summary }: { summary: MonthSum
         {formatRupees(summary.printedAmount)} <Pill tone="bg-blue-500/20 text-blue-300">{summary.printedCount}</Pill>
       </SummaryCard>
       <SummaryCard label="Due / Overdue" tone="text-amber-400">
-        {summary.pendingCount} cheques
+        {summary.pendingCount} {summary.pendingCount === 1 ? 'cheque' : 'cheques'}
         {summary.pendingCount > 0 && <TriangleAlert className="ml-1 inline h-4 w-4 animate-pulse text-amber-400" aria-hidden />}
       </SummaryCard>
       <SummaryCard label="Post-Dated" tone="text-indigo-400">

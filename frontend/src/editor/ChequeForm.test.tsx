@@ -185,6 +185,35 @@ describe('amount in words', () => {
     expect(screen.queryByRole('button', { name: 'Auto' })).toBeNull();
   });
 
+  test('a space typed and deleted in the words leaves them automatic: a later amount still rewrites them', async () => {
+    const { user, amountBox, wordsBox, owner } = setup();
+    await user.type(amountBox, '2500');
+    await user.type(wordsBox, ' ');
+    expect(owner.manual).toBe(true);
+    await user.type(wordsBox, '{Backspace}');
+    expect(owner.manual).toBe(false);
+    expect(screen.queryByRole('button', { name: 'Auto' })).toBeNull();
+    await user.type(amountBox, '0');
+    expect(owner.data).toMatchObject({ amount: 25000, amountInWords: 'Twenty Five Thousand Rupees and Zero Cents Only' });
+    expect(document.getElementById('words-mismatch')).toBeNull();
+  });
+
+  test('hand-typed words that no longer follow the amount say so, with the amount\'s own words one press away', async () => {
+    const { user, amountBox, wordsBox, owner } = setup();
+    await user.type(amountBox, '2500');
+    await user.clear(wordsBox);
+    await user.type(wordsBox, 'Two Thousand Five Hundred Rupees Only');
+    await user.clear(amountBox);
+    await user.type(amountBox, '25000');
+    const note = document.getElementById('words-mismatch')!;
+    expect(note).toHaveTextContent('These words were typed by hand and do not follow the amount (Rs. 25,000.00).');
+    expect(wordsBox).toHaveAccessibleDescription(expect.stringContaining('do not follow the amount'));
+    await user.click(within(note).getByRole('button', { name: "Use the amount's words: Twenty Five Thousand Rupees and Zero Cents Only" }));
+    expect(owner.data.amountInWords).toBe('Twenty Five Thousand Rupees and Zero Cents Only');
+    expect(owner.manual).toBe(false);
+    expect(document.getElementById('words-mismatch')).toBeNull();
+  });
+
   test('"Auto" without an amount only leaves manual mode', async () => {
     const { user, owner, changes } = setup({ data: { amountInWords: 'kept' }, manual: true });
     await user.click(screen.getByRole('button', { name: 'Auto' }));
@@ -316,6 +345,14 @@ describe('date, crossing and actions', () => {
     expect(owner.data.chequeType).toBe('not_crossed');
     expect(screen.getByRole('button', { name: 'Not Crossed' })).toHaveAttribute('aria-pressed', 'true');
     expect(screen.getByRole('button', { name: 'A/C Payee' })).toHaveAttribute('aria-pressed', 'false');
+  });
+
+  test('every entry box draws the same focus mark, the cheque number box included', () => {
+    setup();
+    const focusMark = (e: Element) => [...e.classList].filter((c) => c.startsWith('focus:')).sort().join(' ');
+    const boxes = ['cheque-date', 'cheque-number', 'payee', 'amount', 'amount-words'].map((id) => document.getElementById(id)!);
+    expect(boxes.map(focusMark)).toEqual(Array(boxes.length).fill(focusMark(boxes[0])));
+    expect(focusMark(boxes[0])).toMatch(/focus:ring/);
   });
 
   test('the cheque number is taken as typed', async () => {

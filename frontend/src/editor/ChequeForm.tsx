@@ -25,7 +25,9 @@ import type { ChequeData, ChequeType } from '../model';
 import { EDITOR_CROSSING_LABELS } from '../model/labels';
 import { amountToWords, parseAmountEntry, splitDateDigits } from '../texts';
 import { useGuardedEntry } from '../entry/useGuardedEntry';
+import { isManualAfterEdit, wordsMismatch } from '../model/handWords';
 import { amountText, matchingPayees, skipYearLabel, syncedAmountText } from './formRules';
+import { WORDS_MISMATCH_ID, WordsMismatchNote } from './WordsMismatchNote';
 
 export interface ChequeFormProps {
   data: ChequeData;
@@ -149,6 +151,8 @@ export function ChequeForm({
   const suggestions = suggestionsOpen ? matchingPayees(savedPayees, data.payee) : [];
   const boxes = splitDateDigits(data.date, skipPreprintedYear);
   const canSave = data.payee !== '' && data.amount !== null && data.amount !== undefined;
+  const mismatch = wordsMismatch(data, numberingScale);
+  const wordsNotes = [describedBy('amountInWords', refusals), mismatch ? WORDS_MISMATCH_ID : undefined].filter(Boolean).join(' ');
 
   return (
     <div className="flex flex-col gap-4 rounded-2xl border border-[#383844] bg-[#26262e] p-5 text-white shadow-2xl">
@@ -222,7 +226,7 @@ export function ChequeForm({
           placeholder="e.g. 001234"
           value={data.chequeNumber ?? ''}
           onChange={(e) => onChange({ ...data, chequeNumber: e.target.value })}
-          className={fieldClass + ' font-mono'}
+          className={fieldClass + ringClass + ' font-mono'}
         />
       </div>
 
@@ -332,14 +336,15 @@ export function ChequeForm({
           rows={2}
           placeholder="Words will generate automatically as you type..."
           value={data.amountInWords}
-          aria-describedby={describedBy('amountInWords', refusals)}
+          aria-describedby={wordsNotes || undefined}
           onChange={(e) => {
-            setIsManualWords(true);
+            setIsManualWords(isManualAfterEdit(e.target.value, data.amount, numberingScale));
             onChange({ ...data, amountInWords: e.target.value });
           }}
           className={fieldClass + ringClass + ' resize-none'}
         />
         <RefusalNote field="amountInWords" refusals={refusals} />
+        {mismatch && <WordsMismatchNote mismatch={mismatch} onUseOwn={onAuto} />}
       </div>
 
       <div className="flex gap-2">

@@ -7,6 +7,7 @@ import {
   directPrint,
   loadRecord,
   recordPrinted,
+  recordWrite,
   rememberPayee,
   resetForm,
   saveCheque,
@@ -17,7 +18,7 @@ import { MESSAGES } from './messages';
 import { commit } from './persist';
 import { memoryStorage, type KeyValueStorage } from './storage';
 import { clockAt, COLOMBO_EARLY_15TH, freshState, record, spyLogger, withForm } from './testing/fixtures';
-import type { ChequeData } from './types';
+import type { ChequeData, ChequeRecord, RecordStatus } from './types';
 
 const T0 = COLOMBO_EARLY_15TH;
 const T0_MS = new Date(T0).getTime();
@@ -62,7 +63,7 @@ describe('saveCheque', () => {
 });
 
 describe('print-then-save lifecycle', () => {
-  it('keeps one record: printed with createdAt = printedAt, then saved in place without printedAt', () => {
+  it('keeps one record: printed with createdAt = printedAt, saved unchanged in place as printed, reprinted in place', () => {
     const clock = clockAt(T0);
     const older = record({ id: 'rec-0' });
     const state = { ...withForm(freshState(clock), filled), records: [older] };
@@ -78,8 +79,7 @@ describe('print-then-save lifecycle', () => {
     const saved = saveCheque({ ...printed.state, records: moved }, clock);
     expect(saved.toast).toBe('Cheque for "Sri Lanka Telecom" updated in Register!');
     expect(saved.state.records.map((r) => r.id)).toEqual(['rec-0', id]);
-    expect(saved.state.records[1]).toMatchObject({ id, status: 'saved', createdAt: T0 });
-    expect('printedAt' in saved.state.records[1]).toBe(false);
+    expect(saved.state.records[1]).toMatchObject({ id, status: 'printed', createdAt: T0, printedAt: T0 });
 
     clock.set('2026-06-16T05:00:00.000Z');
     const reprinted = recordPrinted(saved.state, undefined, clock).state.records[1];
@@ -110,6 +110,105 @@ describe('print-then-save lifecycle', () => {
     expect(next.savedPayees[0]).toBe('Water Board');
     expect(toast).toBeUndefined();
     expect(writes.map((w) => w.key)).toEqual([STORAGE_KEYS.payees]);
+  });
+});
+
+describe('a record whose leaf went out is never overwritten by another cheque', () => {
+  const leaf = (status: RecordStatus) => record({ status, chequeNumber: '000123', ...(status === 'saved' ? {} : { printedAt: T0 }) });
+  // The form as loaded from the record: the same cheque until one of its fields changes.
+  const formOf = ({ id, chequeNumber, bankId, chequeType, date, payee, amount, amountInWords }: ChequeRecord): ChequeData =>
+    ({ id, chequeNumber, bankId, chequeType, date, payee, amount, amountInWords });
+  const changes: Array<[string, Partial<ChequeData>]> = [
+    ['payee', { payee: 'Beta Holdings' }],
+    ['amount', { amount: 2000 }],
+    ['date', { date: '2026-06-16' }],
+    ['cheque number', { chequeNumber: '000124' }],
+    ['crossing', { chequeType: 'not_crossed' }],
+  ];
+
+  type Row = readonly [string, ChequeRecord | undefined, Partial<ChequeData>, 'save' | 'print', ReturnType<typeof recordWrite>];
+  const rows: Row[] = [
+    ['unbound, save', undefined, {}, 'save', 'new'],
+    ['unbound, print', undefined, {}, 'print', 'new'],
+    ['a saved record changed, save', leaf('saved'), { payee: 'Beta Holdings' }, 'save', 'inPlace'],
+    ['a saved record changed, print', leaf('saved'), { amount: 2000 }, 'print', 'inPlace'],
+    ...(['printed', 'cleared', 'cancelled'] as const).flatMap((status) => [
+      [`${status}, unchanged, print (a reprint)`, leaf(status), {}, 'print', 'inPlace'],
+      [`${status}, unchanged, save`, leaf(status), {}, 'save', 'keepStatus'],
+      [`${status}, other words only, save`, leaf(status), { amountInWords: 'By hand' }, 'save', 'keepStatus'],
+      ...changes.flatMap(([field, change]): Row[] => [
+        [`${status}, another ${field}, save`, leaf(status), change, 'save', 'new'],
+        [`${status}, another ${field}, print`, leaf(status), change, 'print', 'new'],
+      ]),
+    ] satisfies Row[]),
+    ['a stored status of no known kind, changed', leaf('void' as RecordStatus), { payee: 'Beta Holdings' }, 'save', 'new'],
+    ['printed without a cheque number, the box emptied', record({ status: 'printed' }), { chequeNumber: '' }, 'save', 'keepStatus'],
+  ];
+  it.each(rows)('%s', (_case, bound, change, action, expected) => {
+    const form = { ...(bound ? formOf(bound) : freshState().chequeData), ...change };
+    if (bound?.chequeNumber === undefined) delete form.chequeNumber;
+    if (change.chequeNumber !== undefined) form.chequeNumber = change.chequeNumber;
+    expect(recordWrite(bound, form, action)).toBe(expected);
+  });
+
+  const NEW_ID = `rec-${T0_MS}`;
+  const statesFrom = (bound: ChequeRecord, change: Partial<ChequeData>) => ({
+    ...withForm(freshState(), { ...formOf(bound), ...change }),
+    records: [record({ id: 'rec-0', payee: 'Older' }), bound],
+  });
+
+  it.each(changes)('another %s from a form bound to a printed record: printing and saving each make a new record and bind the form', (_field, change) => {
+    const printed = leaf('printed');
+    for (const [op, status, toast] of [
+      [(s: ReturnType<typeof statesFrom>) => recordPrinted(s, undefined, clockAt(T0)), 'printed', MESSAGES.chequePrinted],
+      [(s: ReturnType<typeof statesFrom>) => saveCheque(s, clockAt(T0)), 'saved', MESSAGES.chequeSaved(change.payee ?? printed.payee)],
+    ] as const) {
+      const result = op(statesFrom(printed, change));
+      expect(result.state.records.map((r) => r.id), status).toEqual([NEW_ID, 'rec-0', printed.id]);
+      expect(result.state.records[2], status).toBe(printed);
+      expect(result.state.records[0], status).toMatchObject({ ...change, status, createdAt: T0 });
+      expect(result.state.chequeData.id, status).toBe(NEW_ID);
+      expect(result.toast, status).toBe(toast);
+    }
+  });
+
+  it('the same cheque printed again is recorded in place with the new print time', () => {
+    const printed = leaf('printed');
+    const later = '2026-06-15T05:00:00.000Z';
+    const { state } = recordPrinted(statesFrom(printed, {}), undefined, clockAt(later));
+    expect(state.records.map((r) => r.id)).toEqual(['rec-0', printed.id]);
+    expect(state.records[1]).toEqual({ ...printed, printedAt: later });
+    expect(state.chequeData.id).toBe(printed.id);
+  });
+
+  it.each<RecordStatus>(['printed', 'cleared', 'cancelled'])('saving an unchanged %s record updates it in place and keeps its status and print time', (status) => {
+    const bound = leaf(status);
+    const { state, toast } = saveCheque(statesFrom(bound, { amountInWords: 'Typed again' }), clockAt(T0));
+    expect(state.records.map((r) => r.id)).toEqual(['rec-0', bound.id]);
+    expect(state.records[1]).toEqual({ ...bound, amountInWords: 'Typed again' });
+    expect(toast).toBe(MESSAGES.chequeUpdated(bound.payee));
+  });
+
+  it('a form changed while its print ran: the printed cheque gets the new record, the form stays as it is', () => {
+    const printed = leaf('printed');
+    const sent = { ...formOf(printed), payee: 'Beta Holdings' };
+    const state = { ...statesFrom(printed, { payee: 'Gamma Co' }) };
+    const { state: next } = recordPrinted(state, sent, clockAt(T0));
+    expect(next.records.map((r) => [r.id, r.payee])).toEqual([[NEW_ID, 'Beta Holdings'], ['rec-0', 'Older'], [printed.id, printed.payee]]);
+    expect(next.chequeData).toEqual(state.chequeData);
+  });
+
+  it('Alpha printed, then Beta printed from the same form, then Beta edited and saved unchanged: both leaves stay printed', () => {
+    const clock = clockAt(T0);
+    let state = withForm(freshState(clock), { payee: 'Alpha Traders', amount: 1000, amountInWords: 'words' });
+    state = recordPrinted(state, undefined, clock).state;
+    clock.set('2026-06-15T05:00:00.000Z');
+    state = recordPrinted(withForm(state, { payee: 'Beta Holdings', amount: 2000 }), undefined, clock).state;
+    state = saveCheque(loadRecord(state, state.records[0]).state, clock).state;
+    expect(state.records.map((r) => [r.payee, r.amount, r.status])).toEqual([
+      ['Beta Holdings', 2000, 'printed'],
+      ['Alpha Traders', 1000, 'printed'],
+    ]);
   });
 });
 

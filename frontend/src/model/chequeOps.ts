@@ -36,12 +36,45 @@ function withPayee(state: WorkspaceState, payee: string): WorkspaceState {
   return savedPayees === state.savedPayees ? state : { ...state, savedPayees: savedPayees as string[] };
 }
 
+/**
+ * The fields that make a leaf what it is (payee, amount, date, cheque number, crossing): a change of
+ * any of them makes another cheque. A record without a cheque number matches a form whose box is empty.
+ */
+export function sameLeaf(record: ChequeRecord, cheque: ChequeData): boolean {
+  return (
+    record.payee === cheque.payee &&
+    record.amount === cheque.amount &&
+    record.date === cheque.date &&
+    (record.chequeNumber ?? '') === (cheque.chequeNumber ?? '') &&
+    record.chequeType === cheque.chequeType
+  );
+}
+
+/** new: a record of its own; inPlace: the bound record rewritten; keepStatus: rewritten, its status and print time kept. */
+export type RecordWrite = 'new' | 'inPlace' | 'keepStatus';
+
+/**
+ * How a save or a print of the form meets the record it is bound to (`bound`, undefined when the
+ * form is unbound or its record is gone). A saved record is the user's draft and follows the form.
+ * The record of a leaf that went out (printed, cleared, cancelled; any other stored status too)
+ * stands for that leaf: another cheque never overwrites it but gets a record of its own. The same
+ * cheque printed again (a jam) is recorded in place; saved again, it keeps its status, so a leaf
+ * that went out never comes back as due.
+ */
+export function recordWrite(bound: ChequeRecord | undefined, cheque: ChequeData, action: 'save' | 'print'): RecordWrite {
+  if (bound === undefined) return 'new';
+  if (bound.status === 'saved') return 'inPlace';
+  if (!sameLeaf(bound, cheque)) return 'new';
+  return action === 'save' ? 'keepStatus' : 'inPlace';
+}
+
 function recordFrom(
   state: WorkspaceState,
   cheque: ChequeData,
   id: string,
   status: RecordStatus,
   at: string,
+  printedAt?: string,
 ): ChequeRecord {
   const template = activeTemplate(state.templates, state.activeTemplateId);
   const existing = state.records.find((record) => record.id === id);
@@ -58,7 +91,7 @@ function recordFrom(
     status,
     createdAt: existing?.createdAt ?? at,
   };
-  return status === 'printed' ? { ...record, printedAt: at } : record;
+  return printedAt !== undefined ? { ...record, printedAt } : record;
 }
 
 /** Replaces the record of the same id in place, or puts a new one first. */
@@ -69,14 +102,27 @@ function placeRecord(records: readonly ChequeRecord[], record: ChequeRecord): { 
   return { records: [record, ...records], isNew: true };
 }
 
-const recordIdFor = (state: WorkspaceState, cheque: ChequeData, now: Date) =>
-  cheque.id ?? newId(RECORD_ID_PREFIX, now, (id) => state.records.some((record) => record.id === id));
+const freshRecordId = (state: WorkspaceState, now: Date) =>
+  newId(RECORD_ID_PREFIX, now, (id) => state.records.some((record) => record.id === id));
+
+/** The record the form's cheque goes to, and how (`recordWrite`). */
+function recordTarget(state: WorkspaceState, cheque: ChequeData, action: 'save' | 'print', now: Date) {
+  const bound = cheque.id === undefined ? undefined : state.records.find((record) => record.id === cheque.id);
+  const write = recordWrite(bound, cheque, action);
+  // A form whose record is gone keeps its id; one bound to a leaf that went out gets a fresh one.
+  const id = bound === undefined ? (cheque.id ?? freshRecordId(state, now)) : write === 'new' ? freshRecordId(state, now) : bound.id;
+  return { id, write, bound };
+}
 
 export function saveCheque(state: WorkspaceState, env: Clock): Outcome {
   const cheque = state.chequeData;
   if (!isComplete(cheque)) return outcome(state, state, MESSAGES.saveIncomplete);
   const now = env.now();
-  const record = recordFrom(state, cheque, recordIdFor(state, cheque, now), 'saved', now.toISOString());
+  const { id, write, bound } = recordTarget(state, cheque, 'save', now);
+  const record =
+    write === 'keepStatus' && bound
+      ? recordFrom(state, cheque, id, bound.status, now.toISOString(), bound.printedAt)
+      : recordFrom(state, cheque, id, 'saved', now.toISOString());
   const placed = placeRecord(state.records, record);
   const next = withPayee(
     {
@@ -112,7 +158,7 @@ export function recordPrinted(state: WorkspaceState, printed: ChequeData | undef
   if (!isComplete(cheque)) return outcome(state, remembered);
   const now = env.now();
   const at = now.toISOString();
-  const record = recordFrom(state, cheque, recordIdFor(state, cheque, now), 'printed', at);
+  const record = recordFrom(state, cheque, recordTarget(state, cheque, 'print', now).id, 'printed', at, at);
   const placed = placeRecord(state.records, record);
   const bindForm = placed.isNew && sameCheque(state.chequeData, cheque);
   const next = {

@@ -31,7 +31,7 @@ export const MESSAGES = Object.freeze({
   figuresTooWide: (widthMm: number, roomMm: number) =>
     `Cannot print: the amount in figures is ${widthMm} mm wide; its box holds ${roomMm} mm.`,
   saveFailed: 'Could not save: local storage is full or unavailable.',
-  diskFull: (folder: string) => `Could not save: ${WHY.diskFull(folder)} Free some space: the change is stored again with the next one.`,
+  diskFull: (folder: string) => `Could not save: ${WHY.diskFull(folder)} Free some space there, then make the change again.`,
   startedOnFullDisk: (folder: string) => `Could not save: ${WHY.startedFull(folder)}`,
   printRecordNotStored: (kind: keyof typeof WHY, folder: string) =>
     `The cheque was printed, but its record could not be stored: ${WHY[kind](folder)}`,

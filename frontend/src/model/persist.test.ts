@@ -61,7 +61,7 @@ describe('room on the data folder\'s disk', () => {
     {
       failure: { kind: 'diskFull' as const, folder: FOLDER },
       printRecord: false,
-      text: `Could not save: the disk that holds the data folder ${FOLDER} is full. Free some space: the change is stored again with the next one.`,
+      text: `Could not save: the disk that holds the data folder ${FOLDER} is full. Free some space there, then make the change again.`,
     },
     {
       failure: { kind: 'diskFull' as const, folder: FOLDER },

@@ -13,6 +13,8 @@ import { dispatchPrint, failureText, PRINT_ACTIONS, type PrintActionKind, type P
 import { loadPrinters } from './printers';
 import { PrintPreviewStage, type DialogFeed } from './PrintPreviewStage';
 import { DialogFrame } from '../ui/DialogFrame';
+import { wordsMismatch, type WordsMismatch } from '../model/handWords';
+import { WordsConfirm } from './WordsConfirm';
 
 export interface PrintDialogProps {
   isOpen: boolean;
@@ -82,6 +84,8 @@ export function PrintDialog(props: PrintDialogProps) {
   const [trayAlignment, setTrayAlignment] = useState<Tray>(() => dialogTray(calibration.trayAlignment));
   const [printStatus, setPrintStatus] = useState<PrintStatus>(IDLE);
   const [actionsRunning, setActionsRunning] = useState(0);
+  // A cheque print held until the user confirms words that do not follow the figures.
+  const [heldPrint, setHeldPrint] = useState<{ kind: PrintActionKind; mismatch: WordsMismatch } | null>(null);
 
   // Answers arrive later: they must meet the choices and props of that moment, not of the call.
   const latest = useRef({ props, selectedPrinter, feedStyle, trayAlignment });
@@ -113,6 +117,7 @@ export function PrintDialog(props: PrintDialogProps) {
     if (!isOpen) return;
     // An action still running keeps its status: its buttons stay disabled, and the line says why.
     if (running.current === 0) setPrintStatus(IDLE);
+    setHeldPrint(null);
     void refreshPrinters();
     // Only an opening loads; the other values are read through `latest`.
   }, [isOpen]);
@@ -132,12 +137,17 @@ export function PrintDialog(props: PrintDialogProps) {
     storeChoices(next);
   };
 
-  const runAction = async (kind: PrintActionKind) => {
+  const runAction = async (kind: PrintActionKind, wordsConfirmed = false) => {
     if (running.current > 0) return;
     // A cheque the paper cannot take as shown never reaches it, whichever way the press came.
     const refusal = PRINTS_CHEQUE.has(kind) ? printRefusal(data, template, calibration) : undefined;
     if (refusal !== undefined) {
       setPrintStatus({ state: 'error', message: refusal });
+      return;
+    }
+    const mismatch = PRINTS_CHEQUE.has(kind) && !wordsConfirmed ? wordsMismatch(data, calibration.numberingScale) : undefined;
+    if (mismatch !== undefined) {
+      setHeldPrint({ kind, mismatch });
       return;
     }
     running.current += 1;
@@ -274,6 +284,16 @@ export function PrintDialog(props: PrintDialogProps) {
           </div>
         </footer>
       </div>
+      {heldPrint && (
+        <WordsConfirm
+          mismatch={heldPrint.mismatch}
+          onCancel={() => setHeldPrint(null)}
+          onConfirm={() => {
+            setHeldPrint(null);
+            void runAction(heldPrint.kind, true);
+          }}
+        />
+      )}
     </DialogFrame>
   );
 }

@@ -9,6 +9,7 @@ function page() {
     <div id="root">
       <div id="workspace"><button id="opener">Open</button></div>
       <div id="toast" aria-live="polite">Saved</div>
+      <div id="toasts" data-toasts=""><div role="alert">Not read <button>Dismiss</button></div></div>
       <div id="settings"><div id="settings-panel" role="dialog"><button id="create">New</button>
         <div id="nested"><div id="nested-panel" role="dialog"><input id="name"></div></div></div></div>
       <div id="alert"><div id="alert-panel" role="alertdialog"><button id="ok">OK</button></div></div>
@@ -29,8 +30,8 @@ describe('holding the focus in the topmost frame', () => {
     $('opener').focus();
     const releaseSettings = holdFocus($('settings'), 1);
     expect(document.activeElement).toBe($('settings-panel'));
-    // The live toast stays out of it: it takes no focus and must still be announced.
-    expect(inert('workspace', 'toast', 'settings')).toEqual([true, false, false]);
+    // The live toast and the corner of toasts stay out of it: they must still be announced.
+    expect(inert('workspace', 'toast', 'toasts', 'settings')).toEqual([true, false, false, false]);
 
     const releaseAlert = holdFocus($('alert'), 2);
     expect(document.activeElement).toBe($('alert-panel'));

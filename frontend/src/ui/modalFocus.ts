@@ -37,15 +37,16 @@ function tabStops(root: Element): HTMLElement[] {
   );
 }
 
-// Everything beside the path from the top frame up to the body is out of reach. A live region
-// (the toast) stays: it takes no focus, and an inert one would not be announced.
+// Everything beside the path from the top frame up to the body is out of reach. A live region and
+// the corner of toasts stay: an inert one would not be announced, Tab goes round inside the frame
+// all the same, and a notice there can still be dismissed with the mouse.
 function applyInert() {
   for (const e of madeInert) e.removeAttribute('inert');
   madeInert.clear();
   const frame = top()?.frame;
   for (let at: Element | null = frame ?? null; at && at !== document.body; at = at.parentElement) {
     for (const sibling of at.parentElement?.children ?? []) {
-      if (sibling === at || sibling.hasAttribute('inert') || sibling.hasAttribute('aria-live')) continue;
+      if (sibling === at || sibling.hasAttribute('inert') || sibling.hasAttribute('aria-live') || sibling.hasAttribute('data-toasts')) continue;
       sibling.setAttribute('inert', '');
       madeInert.add(sibling);
     }

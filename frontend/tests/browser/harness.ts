@@ -1,7 +1,7 @@
 import { createServer, type Server } from 'node:http';
 import { readFile, stat } from 'node:fs/promises';
 import { extname, join, normalize, resolve } from 'node:path';
-import { chromium, type Browser } from 'playwright-core';
+import { chromium, type Browser, type BrowserContext, type Page } from 'playwright-core';
 import { afterAll, beforeAll } from 'vitest';
 
 export const DIST_DIR = resolve(__dirname, '../../dist');
@@ -84,6 +84,37 @@ export function useChromium(): { readonly browser: Browser; readonly url: string
     },
     get url() {
       return started(server).url;
+    },
+  };
+}
+
+/**
+ * One workspace page for the tests of a file, which go on from each other's state: the window's
+ * default size, opened on the editor before the first test, closed after the last.
+ */
+export function useWorkspacePage(): { readonly context: BrowserContext; readonly page: Page } {
+  const chromium = useChromium();
+  let context: BrowserContext | undefined;
+  let page: Page | undefined;
+  beforeAll(async () => {
+    context = await chromium.browser.newContext({ viewport: { width: 1280, height: 860 } });
+    page = await context.newPage();
+    await page.goto(chromium.url + '/');
+    await page.locator('#payee').waitFor();
+  });
+  afterAll(async () => {
+    await context?.close();
+  });
+  const opened = <T>(value: T | undefined): T => {
+    if (value === undefined) throw new Error('The page is used before the tests opened it');
+    return value;
+  };
+  return {
+    get context() {
+      return opened(context);
+    },
+    get page() {
+      return opened(page);
     },
   };
 }

@@ -1,5 +1,6 @@
 // A stand-in for the desktop host's bridge in page tests: every call waits
-// until the test answers it, so the dialog can be watched mid-flight.
+// until the test answers it, so the dialog can be watched mid-flight, except
+// the commands given in `answers`, which are answered at once.
 import { HOST_BRIDGE, HOST_FLAG } from '../host';
 
 export interface PendingCall {
@@ -19,13 +20,16 @@ export interface FakeHost {
 
 type Global = Record<string, unknown>;
 
-export function installFakeHost(flag: unknown = true): FakeHost {
+export function installFakeHost(flag: unknown = true, answers: Record<string, unknown> = {}): FakeHost {
   const calls: PendingCall[] = [];
   const g = globalThis as unknown as Global;
   g[HOST_FLAG] = flag;
   g[HOST_BRIDGE] = {
     invoke: (name: string, args: Record<string, unknown>, options: unknown) =>
-      new Promise((resolve, reject) => calls.push({ name, args, options, resolve, reject })),
+      new Promise((resolve, reject) => {
+        calls.push({ name, args, options, resolve, reject });
+        if (Object.hasOwn(answers, name)) resolve(answers[name]);
+      }),
   };
   return {
     calls,

@@ -1,0 +1,37 @@
+// Words typed by hand against the amount's own words: a bank reads the words first, so words that
+// no longer follow the figures are shown beside them and printed only once the user confirms.
+import { amountToWords, formatAmount } from '../texts';
+import type { ChequeData } from './types';
+
+export interface WordsMismatch {
+  /** The words as they stand in the form, as they would print. */
+  typed: string;
+  /** The amount's own words on the scale in use ("" past the words' range). */
+  own: string;
+  /** The figures as printed, without stars. */
+  figures: string;
+}
+
+/**
+ * How the form's words differ from the amount's own words, or undefined when they are the same, or
+ * when there is no amount or no words (the refusal to print says that).
+ */
+export function wordsMismatch(
+  cheque: Pick<ChequeData, 'amount' | 'amountInWords'>,
+  numberingScale: string | undefined,
+): WordsMismatch | undefined {
+  if (cheque.amount === null || cheque.amount === undefined) return undefined;
+  const typed = cheque.amountInWords ?? '';
+  if (typed.trim() === '') return undefined;
+  const own = amountToWords(cheque.amount, numberingScale);
+  return typed === own ? undefined : { typed, own, figures: formatAmount(cheque.amount) };
+}
+
+/**
+ * The words mode after the words were edited to `typed`: an edit that leaves them equal to the
+ * amount's own words keeps (or brings back) the automatic mode, so the words go on following the
+ * amount; any other edit means they were typed by hand.
+ */
+export function isManualAfterEdit(typed: string, amount: number | null | undefined, numberingScale: string | undefined): boolean {
+  return amount === null || amount === undefined || typed !== amountToWords(amount, numberingScale);
+}
