@@ -32,8 +32,8 @@ namespace {
 
 constexpr std::size_t kContextStack = 8 * 1024 * 1024;
 
-// How long a window closed during a print stays for its answers: a print gives up within its
-// deadline; the rest covers writing its file, starting the engine, and the page storing the
+// How long a window closed during a print stays for that print's answer: a print gives up within
+// its deadline; the rest covers writing its file, starting the engine, and the page storing the
 // answer. Also how long a later start waits for a copy that is closing.
 constexpr std::chrono::milliseconds kCloseWait = engine::kPrintDeadline + std::chrono::seconds(5);
 
@@ -136,7 +136,21 @@ void run_application() {
   setup.data_dir = data_dir;
   setup.cache_dir = std::filesystem::path(g_get_user_cache_dir()) / config.identifier;
   setup.icon_png = std::move(context.window_icon_png);
-  setup.close_wait = kCloseWait;
+  // A closed window stays for a print, however many calls run before it: the printer list
+  // within its bound, the dialog and the preview, which start their programs and answer.
+  setup.call_waits = [listing = printing::PrintingSetup().listing_bound](const std::string& name) {
+    if (name == "print_pdf_direct") return CallWait{true, kCloseWait};
+    if (name == "get_system_printers") return CallWait{false, listing};
+    return CallWait{false, std::chrono::seconds(5)};
+  };
+  // The user who closed the window mid-print must learn that the cheque did not print (or may
+  // not have): the page that would have said so is going.
+  setup.must_read = [](const std::string& name, bool ok, const nlohmann::json& value) -> std::string {
+    if (name != "print_pdf_direct") return "";
+    const std::string text = value.is_string() ? value.get<std::string>() : value.dump();
+    if (ok && text == printing::kPrintedAnswer) return "";
+    return text;
+  };
   setup.log_context_menus = test_hook_set("VANTREL_TEST_LOG_CONTEXT_MENUS");
   setup.automation = test_hook_set("VANTREL_TEST_AUTOMATION");
   if (const char* eval = test_hook_value("VANTREL_TEST_EVAL")) setup.test_eval = eval;

@@ -11,7 +11,7 @@ namespace vantrel::printing {
 
 namespace {
 
-constexpr const char* kPrinted = "Cheque sent directly to printer successfully.";
+constexpr const char* kPrinted = kPrintedAnswer;
 constexpr const char* kDispatched = "Cheque dispatched to printer.";
 constexpr const char* kDialogOpened = "Print dialog opened.";
 constexpr const char* kPreviewOpened = "Cheque opened in system preview";

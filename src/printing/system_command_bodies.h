@@ -33,6 +33,9 @@ struct PrintingSetup {
   std::function<os::Result<std::uint64_t>(const std::filesystem::path&)> free_bytes = os::free_bytes;
 };
 
+// The answer to a direct print that printed; any other answer to one means it did not.
+inline constexpr const char* kPrintedAnswer = "Cheque sent directly to printer successfully.";
+
 // The machine's own: the private temp folder and the embedded engine.
 PrintingSetup system_printing_setup();
 

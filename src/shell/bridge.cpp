@@ -1,5 +1,6 @@
 #include "bridge.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -32,8 +33,10 @@ JSCContext* answer_context() {
 // the last reference goes, so the page's promise never hangs.
 class PendingReply {
  public:
-  PendingReply(WebKitScriptMessageReply* reply, std::string name)
-      : reply_(webkit_script_message_reply_ref(reply)), name_(std::move(name)) {}
+  PendingReply(WebKitScriptMessageReply* reply, std::string name, OpenCalls& calls)
+      : reply_(webkit_script_message_reply_ref(reply)), name_(std::move(name)), calls_(calls) {
+    calls_.unanswered.push_back(name_);
+  }
   ~PendingReply() {
     if (!answered_) answer(false, "Command " + name_ + " was not answered");
     webkit_script_message_reply_unref(reply_);
@@ -50,11 +53,16 @@ class PendingReply {
     JSCValue* js = jsc_value_new_string(answer_context(), envelope.c_str());
     webkit_script_message_reply_return_value(reply_, js);
     g_object_unref(js);
+    auto& waiting = calls_.unanswered;
+    if (auto it = std::find(waiting.begin(), waiting.end(), name_); it != waiting.end()) waiting.erase(it);
+    calls_.answered.push_back(name_);
+    if (calls_.on_answer) calls_.on_answer(name_, ok, value);
   }
 
  private:
   WebKitScriptMessageReply* reply_;
   std::string name_;
+  OpenCalls& calls_;
   bool answered_ = false;
 };
 
@@ -68,8 +76,8 @@ gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMess
     return TRUE;
   }
   // Every message from our page is settled by the script once its reply has been handled.
-  ++bridge->calls.count;
   if (!jsc_value_is_string(value)) {
+    bridge->calls.answered.push_back("");
     webkit_script_message_reply_return_error_message(reply, "malformed command message");
     return TRUE;
   }
@@ -78,12 +86,11 @@ gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMess
   g_free(text);
 
   if (auto* error = std::get_if<std::string>(&parsed)) {
-    PendingReply(reply, "").answer(false, *error);
+    PendingReply(reply, "", bridge->calls).answer(false, *error);
     return TRUE;
   }
   auto& message = std::get<BridgeMessage>(parsed);
-  if (is_print_command(message.name)) bridge->calls.print_open = true;
-  auto pending = std::make_shared<PendingReply>(reply, message.name);
+  auto pending = std::make_shared<PendingReply>(reply, message.name, bridge->calls);
   PageCommand command{message.name, std::move(message.args),
                       [pending](bool ok, nlohmann::json v) { pending->answer(ok, v); }};
   bool known = bridge->handler && bridge->handler(std::move(command));
@@ -93,13 +100,18 @@ gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMess
 
 void on_settled(WebKitUserContentManager*, gpointer, gpointer data) {
   auto* bridge = static_cast<Bridge*>(data);
-  if (!from_own_page(*bridge) || bridge->calls.count == 0) return;
-  if (--bridge->calls.count != 0) return;
-  bridge->calls.print_open = false;
-  if (bridge->calls.on_settled) bridge->calls.on_settled();
+  auto& calls = bridge->calls;
+  if (!from_own_page(*bridge) || calls.answered.empty()) return;
+  calls.answered.pop_front();
+  if (calls.count() == 0 && calls.on_settled) calls.on_settled();
 }
 
 }  // namespace
+
+bool OpenCalls::print_open() const {
+  return std::any_of(unanswered.begin(), unanswered.end(), is_print_command) ||
+         std::any_of(answered.begin(), answered.end(), is_print_command);
+}
 
 void install_bridge(WebKitUserContentManager* manager, WebKitWebView* view, CommandHandler handler, OpenCalls& calls) {
   WebKitUserScript* script = webkit_user_script_new(

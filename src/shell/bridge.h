@@ -1,7 +1,10 @@
 #pragma once
 #include <webkit2/webkit2.h>
 
+#include <deque>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "page_command.h"
 
@@ -11,9 +14,14 @@ namespace vantrel {
 // is done with an answer once it has run everything the answer started in it (a printed cheque's
 // register entry is stored then), which the injected script reports at its next turn.
 struct OpenCalls {
-  int count = 0;
-  bool print_open = false;  // a print is among them (cleared when none is open)
-  std::function<void()> on_settled;  // runs on the loop's thread each time `count` drops to 0
+  std::vector<std::string> unanswered;  // the names of the calls sent and not yet answered
+  std::deque<std::string> answered;     // answered, the page not yet done with them: oldest first
+  std::size_t count() const { return unanswered.size() + answered.size(); }
+  std::function<void()> on_settled;  // runs on the loop's thread each time the count drops to 0
+  // Runs on the loop's thread as each call is answered, after the page has been handed the answer.
+  std::function<void(const std::string& name, bool ok, const nlohmann::json& value)> on_answer;
+  // A print is among them, answered or not (page_rules.h).
+  bool print_open() const;
 };
 
 // Injects the page script and delivers command messages to `handler`, but only while `view`

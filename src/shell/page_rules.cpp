@@ -50,6 +50,20 @@ std::string not_found_error(std::string_view name) {
   return "Command " + std::string(name) + " not found";
 }
 
+std::optional<std::chrono::milliseconds> closing_wait(const std::vector<std::string>& unanswered,
+                                                      const std::vector<std::string>& answered, const CallWaits& waits) {
+  bool keeps = false;
+  std::chrono::milliseconds total = kSettleAllowance;
+  for (const auto& name : unanswered) {
+    const CallWait wait = waits(name);
+    keeps = keeps || wait.keeps_window;
+    total += wait.at_most;
+  }
+  for (const auto& name : answered) keeps = keeps || waits(name).keeps_window;
+  if (!keeps) return std::nullopt;
+  return total;
+}
+
 bool is_print_command(std::string_view name) { return name == "print_pdf_direct" || name == "print_pdf_dialog"; }
 
 PageLoss after_page_loss(long long now_us, long long last_us) {

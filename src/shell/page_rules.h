@@ -1,9 +1,14 @@
 #pragma once
 // Pure rules of the window shell: which addresses the view may show, which pages may send
-// commands, and the bridge's message format. No GTK or WebKit here.
+// commands, the bridge's message format, and how long a closed window waits for the page's calls.
+// No GTK or WebKit here.
+#include <chrono>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -31,6 +36,23 @@ std::variant<BridgeMessage, std::string> parse_bridge_message(std::string_view t
 std::string reply_envelope(bool ok, const nlohmann::json& value);
 
 std::string not_found_error(std::string_view name);
+
+// What a window closed while a call of that name is open makes of it: whether the window stays
+// for it (a print, whose answer the page puts in the register), and how long it may still take.
+struct CallWait {
+  bool keeps_window = false;
+  std::chrono::milliseconds at_most{0};
+};
+using CallWaits = std::function<CallWait(const std::string& name)>;
+
+// The page's turn, after an answer, to do what it asks (store a printed cheque).
+inline constexpr std::chrono::milliseconds kSettleAllowance{5000};
+
+// How long a window closed with these calls open stays: none when no open call keeps it (it
+// closes at once); else what every call not yet answered may still take, one after the other as
+// they run, and the page's turn. `unanswered` and `answered` (not yet settled) are the calls' names.
+std::optional<std::chrono::milliseconds> closing_wait(const std::vector<std::string>& unanswered,
+                                                      const std::vector<std::string>& answered, const CallWaits& waits);
 
 // The commands whose outcome on paper the user must know of when the page goes before it has
 // done with their answers.

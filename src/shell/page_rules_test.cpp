@@ -88,6 +88,31 @@ TEST(PageRules, ReplyEnvelope) {
             "{\"ok\":false,\"value\":\"bad \xEF\xBF\xBD end\"}");
 }
 
+TEST(PageRules, AClosedWindowWaitsForWhatIsStillToRunBeforeAPrint) {
+  using namespace std::chrono_literals;
+  const CallWaits waits = [](const std::string& name) {
+    if (name == "print_pdf_direct") return CallWait{true, 48s};
+    if (name == "get_system_printers") return CallWait{false, 15s};
+    return CallWait{false, 5s};
+  };
+  using Names = std::vector<std::string>;
+  struct Case {
+    const char* what;
+    Names unanswered, answered;
+    std::optional<std::chrono::milliseconds> wait;
+  } cases[] = {
+      {"nothing open", {}, {}, std::nullopt},
+      {"only the printer list loading", {"get_system_printers"}, {}, std::nullopt},
+      {"a dialog opening", {"print_pdf_dialog"}, {}, std::nullopt},
+      {"a print", {"print_pdf_direct"}, {}, 53s},
+      {"a print behind the printer list", {"get_system_printers", "print_pdf_direct"}, {}, 68s},
+      {"two prints", {"print_pdf_direct", "print_pdf_direct"}, {}, 101s},
+      {"a print answered, its register entry on its way", {}, {"print_pdf_direct"}, 5s},
+      {"the list answered, a print to run", {"print_pdf_direct"}, {"get_system_printers"}, 53s},
+  };
+  for (const auto& c : cases) EXPECT_EQ(closing_wait(c.unanswered, c.answered, waits), c.wait) << c.what;
+}
+
 TEST(PageRules, APageLostAgainSoonIsNotLoadedAnew) {
   constexpr long long s = 1000 * 1000;
   struct Case {

@@ -11,6 +11,7 @@
 
 #include "asset_table.h"
 #include "page_command.h"
+#include "page_rules.h"
 
 namespace vantrel {
 
@@ -39,9 +40,13 @@ struct ShellSetup {
   std::filesystem::path data_dir;          // persistent website data (local storage)
   std::filesystem::path cache_dir;
   std::vector<std::uint8_t> icon_png;      // the window's icon; empty for none
-  // How long a window closed while the page has calls open stays, showing that it is finishing
-  // the print, for their answers to be delivered and stored by the page; then it goes regardless.
-  std::chrono::milliseconds close_wait{0};
+  // What a window closed while the page has calls open waits for: it stays, showing that it is
+  // finishing the print, for their answers to be delivered and stored by the page, within what the
+  // calls still to run may take (page_rules.h); then it goes regardless. None: it closes at once.
+  CallWaits call_waits;
+  // An answer that arrives for a closing window and must be read before it goes (a print that did
+  // not print): its text, shown in a dialog over the window; empty for any other answer.
+  std::function<std::string(const std::string& name, bool ok, const nlohmann::json& value)> must_read;
   bool log_context_menus = false;          // test builds only: each context menu's entries
   bool automation = false;                 // WebDriver control, test builds only
   std::string test_eval;                   // test builds only: run in the page once loaded

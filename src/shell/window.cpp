@@ -26,6 +26,8 @@ struct Shell {
   bool page_started = false;  // the start page's load has been let through
   bool finishing = false;     // closed by the user, waiting for the open calls to settle
   gint64 close_asked_us = 0;
+  int answers_shown = 0;      // dialogs over a closing window, each with an answer to be read
+  bool wait_over = false;     // the wait has ended: the window goes once the answers shown are read
   // The page's web process ended unexpectedly: when last, and whether the shell's own load of
   // the start page is on its way (the one load let through once the page has loaded).
   gint64 page_lost_us = 0;
@@ -49,6 +51,8 @@ void close_window(Shell& shell, const char* why) {
   gtk_widget_destroy(shell.window);
 }
 
+constexpr const char* kUnprintedTitle = "The cheque was not reported as printed";
+
 // Shown over the page while a closed window finishes: it also keeps the user from starting
 // anything more in a window that is going.
 constexpr const char* kFinishingOverlay = R"JS(
@@ -65,25 +69,67 @@ if (!document.getElementById('vantrel-finishing')) {
 }
 )JS";
 
-// The window manager's close. With calls open (a print on its way to the printer) the window
-// stays until their answers have been delivered and stored, within the print's own bound, so a
-// printed cheque always reaches the register.
+// Once a closing window has nothing more to wait for, and every answer it showed has been read.
+void close_when_done(Shell& shell, const char* why) {
+  if (shell.answers_shown > 0) return;
+  // Not from inside the bridge's signal: the view goes with the window.
+  g_idle_add_full(
+      G_PRIORITY_DEFAULT_IDLE,
+      [](gpointer p) {
+        auto* args = static_cast<std::pair<Shell*, const char*>*>(p);
+        close_window(*args->first, args->second);
+        return G_SOURCE_REMOVE;
+      },
+      new std::pair<Shell*, const char*>(&shell, why), [](gpointer p) { delete static_cast<std::pair<Shell*, const char*>*>(p); });
+}
+
+// An answer that arrives for a closing window and is not what the user closed it expecting (a
+// print that did not print): shown over the window, which stays until it has been read.
+void show_answer(Shell& shell, const std::string& text) {
+  GtkWidget* dialog = gtk_message_dialog_new(GTK_WINDOW(shell.window), GTK_DIALOG_MODAL, GTK_MESSAGE_WARNING,
+                                             GTK_BUTTONS_CLOSE, "%s", kUnprintedTitle);
+  gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(dialog), "%s", text.c_str());
+  gtk_window_set_title(GTK_WINDOW(dialog), kUnprintedTitle);
+  ++shell.answers_shown;
+  g_signal_connect(dialog, "response", G_CALLBACK(+[](GtkDialog* d, int, gpointer p) {
+                     auto& shell = *static_cast<Shell*>(p);
+                     gtk_widget_destroy(GTK_WIDGET(d));
+                     --shell.answers_shown;
+                     if (shell.wait_over || shell.calls.count() == 0) close_when_done(shell, "once its answers were read");
+                   }),
+                   &shell);
+  gtk_widget_show(dialog);
+}
+
+// The window manager's close. With a print open (on its way to the printer, or queued behind
+// other calls) the window stays until the answers have been delivered and stored, within what
+// the calls still to run may take, so a printed cheque always reaches the register and an
+// unprinted one is said to be so. Anything else open (the printer list loading) does not keep it.
 gboolean on_delete(GtkWidget*, GdkEvent*, gpointer data) {
   auto& shell = *static_cast<Shell*>(data);
-  if (shell.calls.count == 0) return FALSE;
   if (shell.finishing) return TRUE;
+  const std::vector<std::string> answered(shell.calls.answered.begin(), shell.calls.answered.end());
+  const auto wait = shell.setup.call_waits ? closing_wait(shell.calls.unanswered, answered, shell.setup.call_waits)
+                                           : std::nullopt;
+  if (!wait) return FALSE;
   shell.finishing = true;
   shell.close_asked_us = g_get_monotonic_time();
-  g_message("the window was closed with %d call(s) open: it closes once their answers are stored", shell.calls.count);
+  g_message("the window was closed with %zu call(s) open: it closes once their answers are stored, within %lld ms",
+            shell.calls.count(), static_cast<long long>(wait->count()));
   const std::string title = "Finishing the print… - " + shell.setup.window.title;
   gtk_window_set_title(GTK_WINDOW(shell.window), title.c_str());
   webkit_web_view_evaluate_javascript(shell.view, kFinishingOverlay, -1, nullptr, nullptr, nullptr, nullptr, nullptr);
-  shell.calls.on_settled = [&shell] {
-    // Not from inside the bridge's signal: the view goes with the window.
-    g_idle_add_once([](gpointer p) { close_window(*static_cast<Shell*>(p), "with every answer stored"); }, &shell);
+  shell.calls.on_answer = [&shell](const std::string& name, bool ok, const nlohmann::json& value) {
+    if (!shell.setup.must_read) return;
+    if (const std::string text = shell.setup.must_read(name, ok, value); !text.empty()) show_answer(shell, text);
   };
-  g_timeout_add_once(static_cast<guint>(shell.setup.close_wait.count()),
-                     [](gpointer p) { close_window(*static_cast<Shell*>(p), "without waiting any longer for the answers"); },
+  shell.calls.on_settled = [&shell] { close_when_done(shell, "with every answer stored"); };
+  g_timeout_add_once(static_cast<guint>(wait->count()),
+                     [](gpointer p) {
+                       auto& shell = *static_cast<Shell*>(p);
+                       shell.wait_over = true;
+                       close_when_done(shell, "without waiting any longer for the answers");
+                     },
                      &shell);
   return TRUE;
 }
@@ -188,13 +234,13 @@ void show_loss_notice(Shell& shell, PageLoss what, bool print_open) {
 
 void on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer data) {
   auto& shell = *static_cast<Shell*>(data);
-  const bool print_open = shell.calls.print_open;
+  const bool print_open = shell.calls.print_open();
   g_warning("the page's web process ended (%s)%s",
             reason == WEBKIT_WEB_PROCESS_CRASHED ? "crashed" : "out of memory or terminated",
             print_open ? " while a print was on its way" : "");
   // No answer can be stored any more: a closed window need not wait for one.
-  shell.calls.count = 0;
-  shell.calls.print_open = false;
+  shell.calls.unanswered.clear();
+  shell.calls.answered.clear();
   if (shell.finishing) {
     close_window(shell, "as its page has gone");
     return;

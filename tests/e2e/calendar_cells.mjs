@@ -3,7 +3,7 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
-import { check, equal, makeUser, options, removeWhenIdle, story, withApp } from './fixture.mjs';
+import { check, equal, makeUser, options, removeWhenIdle, seedStorage, story, withApp } from './fixture.mjs';
 import { waitFor } from './webdriver.mjs';
 
 const opts = options();
@@ -28,7 +28,7 @@ try {
   await story('calendar cells', [
     // The page reads the register as it starts, and is never loaded anew: a start before stores it.
     ['the fullest month stored', () => withApp(opts, user, 'seed', async (app) => {
-      await app.session.execute('localStorage.setItem("cheque_desktop_records", arguments[0]);', JSON.stringify(worstMonthRecords()));
+      await seedStorage(app.session, { cheque_desktop_records: JSON.stringify(worstMonthRecords()) });
       equal(await app.quit(), 0, 'the exit code');
     })],
     ['every cell of the fullest month shows its content whole, at the smallest and a large window', () => withApp(opts, user, 'calendar', async (app) => {

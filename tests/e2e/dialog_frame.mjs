@@ -3,7 +3,7 @@
 // workspace clipped is the picture with the whole workspace drawn, under each dialog.
 import fs from 'node:fs';
 import path from 'node:path';
-import { check, equal, makeUser, options, removeWhenIdle, run, story, TITLE, withApp } from './fixture.mjs';
+import { check, equal, makeUser, options, removeWhenIdle, run, seedStorage, story, TITLE, withApp } from './fixture.mjs';
 import { waitFor } from './webdriver.mjs';
 
 const opts = options();
@@ -73,7 +73,7 @@ try {
   await story('dialog frame', [
     // The page reads the register as it starts, and is never loaded anew: a start before stores it.
     ['a register to show', () => withApp(opts, user, 'seed', async (app) => {
-      await app.session.execute('localStorage.setItem("cheque_desktop_records", arguments[0]);', records());
+      await seedStorage(app.session, { cheque_desktop_records: records() });
       equal(await app.quit(), 0, 'the exit code');
     })],
     ['under each dialog the window shows the same picture with the workspace beneath the panel left out', () => withApp(opts, user, 'frame', async (app) => {

@@ -50,7 +50,12 @@ export async function story(name, steps) {
   const started = Date.now();
   for (const [title, step] of steps) {
     process.stdout.write(`${name}: ${title}\n`);
-    await step();
+    try {
+      await step();
+    } catch (e) {
+      // What the step expected, before what went wrong (a WebDriver call names only its status).
+      throw new Error(`${name}: "${title}" did not hold: ${e?.message ?? e}`, { cause: e });
+    }
   }
   process.stdout.write(`PASS ${name} (${((Date.now() - started) / 1000).toFixed(1)} s)\n`);
 }
@@ -241,6 +246,17 @@ export async function withApp(opts, user, label, body) {
   } finally {
     await app.stop();
   }
+}
+
+/**
+ * Stores `values` (key to text) for the next start to read. Once it has drawn, the page writes
+ * the values it loaded back, after the host's word on the room left; a value set before that
+ * would be overwritten, so the write-back (whose last value is the calibration) is waited for.
+ */
+export async function seedStorage(session, values) {
+  await waitFor("the start's write-back", async () =>
+    (await session.execute("return localStorage.getItem('cheque_desktop_calibration') !== null;")) === true);
+  await session.execute('for (const [k, v] of Object.entries(arguments[0])) localStorage.setItem(k, v);', values);
 }
 
 /** The five stored values as the page reads them (null for a missing key). */

@@ -4,7 +4,7 @@
 // and then it prints again.
 import fs from 'node:fs';
 import path from 'node:path';
-import { check, equal, makeUser, options, removeWhenIdle, story, withApp } from './fixture.mjs';
+import { check, equal, makeUser, options, removeWhenIdle, seedStorage, story, withApp } from './fixture.mjs';
 import { KEY, press, waitFor } from './webdriver.mjs';
 import { closePrintDialog, openPrintDialog, registerRows } from './workspace.mjs';
 
@@ -62,8 +62,10 @@ try {
   await story('no words', [
     // The page reads its stored values as it starts, and is never loaded anew: a start before stores them.
     ['the stored record and the Indian scale', () => withApp(opts, user, 'seed', async (app) => {
-      await app.session.execute(`localStorage.setItem('cheque_desktop_records', arguments[0]);
-        localStorage.setItem('cheque_desktop_calibration', arguments[1]);`, JSON.stringify([RECORD]), JSON.stringify({ numberingScale: 'indian', addStarProtection: false }));
+      await seedStorage(app.session, {
+        cheque_desktop_records: JSON.stringify([RECORD]),
+        cheque_desktop_calibration: JSON.stringify({ numberingScale: 'indian', addStarProtection: false }),
+      });
       equal(await app.quit(), 0, 'the exit code');
     })],
     ['an amount the stored Indian scale cannot word: no print from the editor, the header or the print dialog, and a cut-down amount prints', () => withApp(opts, user, 'no-words', async (app) => {

@@ -4,7 +4,7 @@
 // says why, and the editor names the field beside it; a payee typed short enough prints again.
 import fs from 'node:fs';
 import path from 'node:path';
-import { equal, makeUser, options, removeWhenIdle, story, withApp } from './fixture.mjs';
+import { equal, makeUser, options, removeWhenIdle, seedStorage, story, withApp } from './fixture.mjs';
 import { chord, KEY, waitFor } from './webdriver.mjs';
 import { closePrintDialog, openPrintDialog } from './workspace.mjs';
 
@@ -80,7 +80,7 @@ const matches = (reason, text) => (reason instanceof RegExp ? reason.test(text ?
 try {
   await story('print refusals', [
     ['the stored records', () => withApp(opts, user, 'seed', async (app) => {
-      await app.session.execute(`localStorage.setItem('cheque_desktop_records', arguments[0]);`, JSON.stringify(CASES.map((c) => c.record)));
+      await seedStorage(app.session, { cheque_desktop_records: JSON.stringify(CASES.map((c) => c.record)) });
       equal(await app.quit(), 0, 'the exit code');
     })],
     ['texts the paper cannot take: no print from the editor, the header or the print dialog, and a short payee prints', () => withApp(opts, user, 'refusals', async (app) => {

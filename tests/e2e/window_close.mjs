@@ -14,6 +14,8 @@ import { waitFor } from './webdriver.mjs';
 
 const QUEUE = 'Vantrel_PDF';
 const FINISHING_TITLE = `Finishing the print… - ${TITLE}`;
+const UNPRINTED_TITLE = 'The cheque was not reported as printed';
+const CHEQUE_PDF = fs.readFileSync(new URL('../printing/fixtures/composed_cheque.pdf', import.meta.url));
 const opts = options();
 const root = fs.mkdtempSync(path.join(process.env.TMPDIR ?? '/tmp', 'vantrel-e2e-close-'));
 const xdotool = (...args) => execFileSync('xdotool', args, { encoding: 'utf8' }).trim();
@@ -24,19 +26,31 @@ const xdotool = (...args) => execFileSync('xdotool', args, { encoding: 'utf8' })
  * `release()`: the job is queued and printed, the engine just does not hear so yet.
  */
 async function holdingProxy(upstream, socketPath) {
-  const state = { holding: false, held: [], answerHeld: false, pipes: new Set() };
+  const state = {
+    holding: false, holdingListing: false, dead: false, held: [], answerHeld: false, listingHeld: false, pipes: new Set(),
+  };
+  // The printer listing's request: IPP 2.0, CUPS-Get-Printers.
+  const listingRequest = Buffer.from([0x02, 0x00, 0x40, 0x02]);
   const server = net.createServer((client) => {
+    if (state.dead) {
+      client.destroy();
+      return;
+    }
     const cupsd = net.connect({ path: upstream });
-    const pipe = { client, cupsd, carriesPdf: false };
+    const pipe = { client, cupsd, carriesPdf: false, lists: false };
     state.pipes.add(pipe);
     client.on('data', (d) => {
       if (d.includes('%PDF-')) pipe.carriesPdf = true;
+      if (d.includes(listingRequest)) pipe.lists = true;
       cupsd.write(d);
     });
     cupsd.on('data', (d) => {
       if (state.holding && pipe.carriesPdf) {
         state.held.push([client, d]);
         state.answerHeld = true;
+      } else if (state.holdingListing && pipe.lists) {
+        state.held.push([client, d]);
+        state.listingHeld = true;
       } else {
         client.write(d);
       }
@@ -59,9 +73,29 @@ async function holdingProxy(upstream, socketPath) {
       state.answerHeld = false;
     },
     answerHeld: () => state.answerHeld,
+    /** Holds the printer listing's answers instead, until `release()`. */
+    holdListing() {
+      state.holdingListing = true;
+      state.listingHeld = false;
+    },
+    listingHeld: () => state.listingHeld,
     release() {
       state.holding = false;
+      state.holdingListing = false;
       for (const [client, d] of state.held.splice(0)) client.write(d);
+    },
+    /** As a server that died: every connection is cut, and new ones too, until `revive()`. */
+    die() {
+      state.dead = true;
+      state.held.length = 0;
+      for (const p of state.pipes) {
+        p.client.destroy();
+        p.cupsd.destroy();
+      }
+    },
+    revive() {
+      state.dead = false;
+      state.holding = false;
     },
     stop() {
       for (const p of state.pipes) {
@@ -101,6 +135,15 @@ async function statusLine(s) {
   return s.execute(`const line = document.querySelector('[role=dialog] [role=status]');
     return line && { state: line.dataset.state, message: line.innerText.trim() };`);
 }
+
+/** Whether a window with exactly this title is shown. */
+const shown = (title) => {
+  try {
+    return xdotool('search', '--onlyvisible', '--name', `^${title.replace(/[.*+?^${}()|[\]\\]/g, '\\$&')}$`) !== '';
+  } catch {
+    return false;
+  }
+};
 
 const exited = (app) => fs.existsSync(app.files.exit) && fs.readFileSync(app.files.exit, 'utf8').trim() !== '';
 const shownTitles = () => {
@@ -186,6 +229,74 @@ try {
       });
       await printedFile(QUEUE);
       equal(fs.readdirSync(queueFolder(QUEUE)).length, 1, 'pages from the queue');
+    }],
+    ['closed mid-print, a print the server did not confirm keeps the window, its answer shown until read', async () => {
+      const user = proxiedUser('unconfirmed');
+      try {
+        await withApp(opts, user, 'unconfirmed', async (app) => {
+          const s = app.session;
+          await readyToPrint(s);
+          await printHeld(s);
+          equal(run(opts.x11, ['close', TITLE, '10']).status, 0, 'asking the window to close');
+          await waitFor('the window to show that it is finishing', () => shownTitles().includes(FINISHING_TITLE));
+          // The server goes with the job's answer: the engine cannot learn whether the job is there.
+          proxy.die();
+          await waitFor(`a dialog "${UNPRINTED_TITLE}" over the window`, () => shown(UNPRINTED_TITLE));
+          check(shownTitles().includes(FINISHING_TITLE), `the window went with the dialog: ${shownTitles()}`);
+          check(!exited(app), 'the process ended with the answer unread');
+          check(app.log().includes(`direct print on "${QUEUE}" did not print: Print not confirmed: `),
+            `no line for the unconfirmed print in the log:\n${app.log()}`);
+          equal((await stored(s, 'cheque_desktop_records')) ?? [], [], 'the register, with the print unconfirmed');
+          equal(run(opts.x11, ['close', UNPRINTED_TITLE, '10']).status, 0, 'closing the dialog');
+          await waitFor('the application to end once the answer was read', () => exited(app));
+          equal(fs.readFileSync(app.files.exit, 'utf8').trim(), '0', 'the exit code');
+          check(/the window closes once its answers were read/.test(app.log()), `the log:\n${app.log()}`);
+        });
+      } finally {
+        proxy.revive();
+      }
+    }],
+    ['closed while only the printer list loads, the window closes at once and says nothing of a print', async () => {
+      const user = proxiedUser('listing');
+      await withApp(opts, user, 'listing', async (app) => {
+        const s = app.session;
+        await fillCheque(s);
+        proxy.holdListing();
+        await openPrintDialog(s);
+        await waitFor('the printer list to be asked for', () => proxy.listingHeld());
+        equal(run(opts.x11, ['close', TITLE, '10']).status, 0, 'asking the window to close');
+        await waitFor('the application to end', () => exited(app));
+        equal(fs.readFileSync(app.files.exit, 'utf8').trim(), '0', 'the exit code');
+        check(!/was closed with|Finishing the print/.test(app.log()), `the log speaks of a print:\n${app.log()}`);
+      });
+      proxy.release();
+    }],
+    ['closed with prints queued, the window stays past the wait of a single print until the last is answered', async () => {
+      const user = proxiedUser('queued');
+      const before = fs.readdirSync(queueFolder(QUEUE)).length;
+      const prints = 6;
+      await withApp(opts, user, 'queued', async (app) => {
+        const s = app.session;
+        // Each print's answer is held: its engine waits for it, then finds the job on a fresh
+        // connection. One print thus takes at least that wait, and six of them longer than the
+        // wait a window closed during one print gives it.
+        proxy.hold();
+        await s.execute(`const bytes = arguments[0];
+          window.__answers = [];
+          for (let i = 0; i < arguments[1]; i++) {
+            window.__VANTREL__.invoke('print_pdf_direct', { bytes, printerName: arguments[2], pageWidthMm: 210, pageHeightMm: 297 })
+              .then((a) => window.__answers.push(a), (e) => window.__answers.push('error: ' + e));
+          }`, Array.from(CHEQUE_PDF), prints, QUEUE);
+        await waitFor('the first print to be queued', () => proxy.answerHeld());
+        equal(run(opts.x11, ['close', TITLE, '10']).status, 0, 'asking the window to close');
+        await waitFor('the application to end', () => exited(app));
+        equal(fs.readFileSync(app.files.exit, 'utf8').trim(), '0', 'the exit code');
+        const closed = /the window closes with every answer stored, (\d+) ms after it was closed/.exec(app.log());
+        check(closed, `the window did not wait for every answer:\n${app.log()}`);
+        process.stdout.write(`closed with ${prints} prints queued: the window stayed ${closed[1]} ms, until the last answer\n`);
+      });
+      proxy.release();
+      await waitFor(`${prints} more pages from the queue`, () => fs.readdirSync(queueFolder(QUEUE)).length === before + prints);
     }],
     ['the page stays put when asked to reload or leave, outside a print and during one', async () => {
       const user = proxiedUser('reload');
