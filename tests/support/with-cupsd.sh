@@ -121,9 +121,14 @@ export CUPS_SERVERROOT=$dir/client
 # lpstat -r ends with 0 whether or not a scheduler answers: read what it says.
 answers() { [ "$(LC_ALL=C lpstat "$@" -r 2>/dev/null)" = "scheduler is running" ]; }
 # Wait for as long as cupsd lives: reading its configuration takes a while on a busy machine.
+ready() { answers && { [ -z "$listen_tcp" ] || answers -h "$listen_tcp"; }; }
 for _ in $(seq 1 1200); do
-  answers && break
+  ready && break
   kill -0 "$pid" 2>/dev/null || { echo "with-cupsd.sh: cupsd ended:" >&2; cat "$dir/log/error_log" >&2 || true; exit 1; }
+  # Another program may have taken the port since it was found free.
+  if grep -q 'Unable to open listen socket' "$dir/log/error_log" 2>/dev/null; then
+    echo "with-cupsd.sh: cupsd could not listen:" >&2; grep 'listen socket' "$dir/log/error_log" >&2; exit 1
+  fi
   sleep 0.1
 done
 answers || { echo "with-cupsd.sh: cupsd did not answer" >&2; exit 1; }

@@ -58,7 +58,7 @@ async function heldByPaper(data: ChequeData, calibration: PrinterCalibration): P
     payee: { lines: payee.map((t) => t.str), fits: within(payee, STD.payee.x + LEAF_ROOM.payeeMm) },
     words: {
       lines: words.map((t) => t.str),
-      fits: words.length <= LEAF_ROOM.wordsLines && within(words, STD.amountInWords.x + STD.amountInWords.maxWidth),
+      fits: words.length <= LEAF_ROOM.wordsLines && within(words, STD.width),
     },
     figures: { lines: figures.map((t) => t.str), fits: within(figures, STD.amount.x + LEAF_ROOM.figuresBox.widthMm) },
   };
@@ -82,6 +82,8 @@ describe('the preview shows what the paper holds, and the same verdict on its ro
     ['words on two full lines', { amount: 7777.77, amountInWords: amountToWords(7777.77) }, {}, true],
     ['words that need a third line', { amount: 1_234_567.89, amountInWords: amountToWords(1_234_567.89) }, {}, false],
     ['words typed on two lines', { amountInWords: 'Two Thousand\nFive Hundred Rupees Only' }, {}, true],
+    // Wrapped with kerning to two lines, one of which is a little wider than 90 mm drawn without.
+    ['Indian words on two full lines', { amount: 1_234_567.89, amountInWords: amountToWords(1_234_567.89, 'indian') }, {}, true],
     ['a zero amount', { amount: 0, amountInWords: amountToWords(0) }, {}, true],
   ])('%s', async (_case, edit, calibrationEdit, allFit) => {
     const data = { ...BASE, ...edit };

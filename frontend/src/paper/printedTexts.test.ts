@@ -77,8 +77,9 @@ describe('texts and their room on the leaf', () => {
     ['words that need a third line', 1_234_567.89, {}, false],
     ['the same without stars still needs a third line', 1_234_567.89, { addStarProtection: false }, false],
     ['words that fit at scale 1 but not at 1.3', 7777.77, { fontSizeScale: 1.3 }, false],
+    ['Indian words whose second line, drawn unkerned, passes 90 mm by a hair', 1_234_567.89, { numberingScale: 'indian' }, true],
   ])('%s: fits %s', (_case, amount, calibration, fits) => {
-    const result = printed({ amount, amountInWords: amountToWords(amount) }, calibration);
+    const result = printed({ amount, amountInWords: amountToWords(amount, calibration.numberingScale) }, calibration);
     expect(result.amountInWords.fits).toBe(fits);
     expect(result.amountInWords.lines.length <= 2).toBe(fits);
     if (fits) expect(result.refusal).toBeUndefined();

@@ -115,9 +115,11 @@ export function printedCheque(cheque: Cheque, template: ChequeTemplate, calibrat
   const wordsSize = ptToMm(layout.words.size * s);
   const wrap = (text: string) =>
     text === '' ? [] : wrapText(text, layout.words.wrapWidth, (t) => kernedWidthEm(TEXT_FONT, t) * wordsSize);
-  const wordsRoom = roomOf(layout.words.x, layout.words.wrapWidth);
+  // The wrap keeps each line to its width as measured with kerning; the line drawn without it may
+  // pass that width by a hair, which the leaf's line has room for, but never the leaf's edge.
+  const wordsRoom = layout.width - layout.words.x;
   const wordsFit = (lines: string[]) =>
-    lines.length <= LEAF_ROOM.wordsLines && lines.every((line) => drawnWidth(line, layout.words.size) <= Math.max(wordsRoom, 0));
+    lines.length <= LEAF_ROOM.wordsLines && lines.every((line) => drawnWidth(line, layout.words.size) <= wordsRoom);
   const wordLines = wrap(texts.amountInWords);
   const amountInWords = field(texts.amountInWords, wordLines, wordsFit(wordLines), 'amount in words', () => {
     const chars = Array.from(String(cheque.amountInWords ?? '').trim());
