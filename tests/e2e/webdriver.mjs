@@ -135,7 +135,13 @@ export class Element {
   cmd(method, path, body) {
     return this.session.cmd(method, `/element/${this.id}${path}`, body);
   }
-  click() {
+  /**
+   * Clicks the element once it is wholly in view, as a user scrolls it there first: WebKitGTK
+   * 2.54's driver stops scrolling a box inside a scrolled panel once its middle is in the
+   * panel's view, where the panel's footer may still cover it.
+   */
+  async click() {
+    await this.session.execute("arguments[0].scrollIntoView({ block: 'nearest', inline: 'nearest' });", this);
     return this.cmd('POST', '/click', {});
   }
   /** The element's rendered text (WebKit's own text command misses some visible text). */
