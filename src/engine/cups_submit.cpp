@@ -224,6 +224,9 @@ SubmitResult print_on_destination(cups_dest_t* dest, ServerWatch& watch, const s
   const auto http = connect_to_destination(dest, kConnectTimeoutMs, resource, sizeof resource);
   if (!http) return {kExitNoDestination, "cannot reach the print server " + server};
   httpSetTimeout(http.get(), kWaitLimitSeconds, wait_passed, &watch);
+  // libcups takes a connection to any server but the user's own for one to the printer itself,
+  // and then names the printer by its device-uri (for a server's queue, its backend's address,
+  // which its own server does not know): on this connection the printer is its printer URI.
   if (const char* uri = cupsGetOption("printer-uri-supported", dest->num_options, dest->options)) {
     const std::string printer_uri = uri;
     dest->num_options = cupsAddOption("device-uri", printer_uri.c_str(), dest->num_options, &dest->options);

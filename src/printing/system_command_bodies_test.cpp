@@ -77,21 +77,24 @@ class Machine : public ::testing::Test {
   }
   void TearDown() override { setenv("PATH", old_path.c_str(), 1); }
 
-  // The script records its arguments, then: waits on a gate when one is set, makes noise on both
-  // pipes when asked, writes <name>.say to standard error, and exits with the code in <name>.exit
-  // (0 when none).
+  // The script reads its exit code from <name>.exit (0 when none) and its words from <name>.say,
+  // then records its arguments, so a run whose record is seen no longer reads what a test writes
+  // next; then it waits on a gate when one is set, makes noise on both pipes when asked, writes its
+  // words to standard error and exits with that code.
   std::string recorder(const std::string& name) const {
     std::string r = records.string();
     return "#!/bin/sh\n"
+           "code=0\n"
+           "[ -f \"" + r + "/" + name + ".exit\" ] && read code < \"" + r + "/" + name + ".exit\"\n"
+           "said=x\n"
+           "[ -f \"" + r + "/" + name + ".say\" ] && said=$(/bin/cat \"" + r + "/" + name + ".say\"; echo x)\n"
            // Written aside, then renamed: a reader never sees the record half written.
            "printf '%s\\0' \"$@\" > \"" + r + "/." + name + ".$$\" && "
            "/bin/mv \"" + r + "/." + name + ".$$\" \"" + r + "/" + name + ".$$\"\n"
            "[ -p \"" + r + "/" + name + ".gate\" ] && read x < \"" + r + "/" + name + ".gate\"\n"
            "[ -f \"" + r + "/" + name + ".noise\" ] && { /usr/bin/head -c 3000000 /dev/zero >&2; "
            "/usr/bin/head -c 3000000 /dev/zero; }\n"
-           "[ -f \"" + r + "/" + name + ".say\" ] && /bin/cat \"" + r + "/" + name + ".say\" >&2\n"
-           "code=0\n"
-           "[ -f \"" + r + "/" + name + ".exit\" ] && read code < \"" + r + "/" + name + ".exit\"\n"
+           "printf '%s' \"${said%x}\" >&2\n"
            "exit $code\n";
   }
 
@@ -612,6 +615,10 @@ TEST_F(Machine, PrinterListFromTheListersOutput) {
       {"no lister at all", "", {}},
       {"past the bound", "echo Early; /bin/sleep 30", {}},
   };
+  // The programs earlier tests started without waiting have ended and been reaped: a zombie seen
+  // below is the lister's.
+  for (int i = 0; i < 1000 && testing::child_processes(false) > 0; ++i) std::this_thread::sleep_for(10ms);
+  ASSERT_EQ(testing::child_processes(false), 0);
   for (const auto& c : cases) {
     fs::remove(bin / "lpstat");
     if (!c.script.empty())

@@ -6,7 +6,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { check, equal, makeUser, options, removeWhenIdle, seedStorage, story, withApp } from './fixture.mjs';
 import { KEY, press, waitFor } from './webdriver.mjs';
-import { closePrintDialog, openPrintDialog, registerRows } from './workspace.mjs';
+import { closePrintDialog, openPrintDialog, printDialogState, registerRows } from './workspace.mjs';
 
 const opts = options();
 const TOO_LARGE = 'Cannot print: the amount is too large to write in words on the Indian scale (at most Rs. 9,999,999,999.99).';
@@ -41,17 +41,6 @@ async function editorState(s) {
 
 const refused = (amount) => ({ amount, words: '', buttons: [{ disabled: true, title: TOO_LARGE }, { disabled: true, title: TOO_LARGE }], refusal: TOO_LARGE });
 
-/** The open print dialog's reason not to print, and which of its print buttons are disabled. */
-async function dialogState(s) {
-  return JSON.parse(await s.execute(`const d = document.querySelector('${PRINT_DIALOG}');
-    const disabled = (name) => [...d.querySelectorAll('button')].find((b) => b.innerText.trim() === name)?.disabled ?? 'missing';
-    const refusal = d.querySelector('[data-testid=print-refusal]');
-    return JSON.stringify({
-      refusal: refusal ? refusal.innerText.trim() : null,
-      'Print Cheque Now': disabled('Print Cheque Now'), 'Print Dialog': disabled('Print Dialog'), 'Test Sheet': disabled('Test Sheet'),
-    });`));
-}
-
 async function openFromRegister(s, title) {
   const rows = await registerRows(s);
   check(rows.length === 1 && rows[0].text.includes(RECORD.payee), `the register shows ${JSON.stringify(rows)}`);
@@ -79,7 +68,7 @@ try {
       // The workspace's buttons print nothing; the register's own print opens the dialog, which refuses too.
       await openFromRegister(s, 'Print this cheque');
       await s.find(PRINT_DIALOG);
-      equal(await dialogState(s), { refusal: TOO_LARGE, 'Print Cheque Now': true, 'Print Dialog': true, 'Test Sheet': false }, 'the print dialog');
+      equal(await printDialogState(s), { refusal: TOO_LARGE, 'Print Cheque Now': true, 'Print Dialog': true, 'Test Sheet': false }, 'the print dialog');
       await closePrintDialog(s);
 
       // Real key presses: a digit past the words is still refused, each Backspace is taken.
@@ -100,7 +89,7 @@ try {
       equal(await editorState(s), { amount: CUT_DOWN, words: WORDS, buttons: [{ disabled: false, title: '' }, { disabled: false, title: '' }], refusal: null }, 'the editor once the amount has words');
 
       await openPrintDialog(s);
-      equal(await dialogState(s), { refusal: null, 'Print Cheque Now': false, 'Print Dialog': false, 'Test Sheet': false }, 'the print dialog once the amount has words');
+      equal(await printDialogState(s), { refusal: null, 'Print Cheque Now': false, 'Print Dialog': false, 'Test Sheet': false }, 'the print dialog once the amount has words');
       await closePrintDialog(s);
     })],
   ]);

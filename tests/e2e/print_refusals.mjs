@@ -6,7 +6,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { equal, makeUser, options, removeWhenIdle, seedStorage, story, withApp } from './fixture.mjs';
 import { chord, KEY, waitFor } from './webdriver.mjs';
-import { closePrintDialog, openPrintDialog } from './workspace.mjs';
+import { closePrintDialog, openPrintDialog, printDialogState } from './workspace.mjs';
 
 const opts = options();
 const PRINT_DIALOG = '[role=dialog][aria-label="Print Cheque Preview"]';
@@ -55,16 +55,6 @@ async function editorState(s) {
     });`));
 }
 
-async function dialogState(s) {
-  return JSON.parse(await s.execute(`const d = document.querySelector('${PRINT_DIALOG}');
-    const disabled = (name) => [...d.querySelectorAll('button')].find((b) => b.innerText.trim() === name)?.disabled ?? 'missing';
-    const refusal = d.querySelector('[data-testid=print-refusal]');
-    return JSON.stringify({
-      refusal: refusal ? refusal.innerText.trim() : null,
-      'Print Cheque Now': disabled('Print Cheque Now'), 'Print Dialog': disabled('Print Dialog'), 'Test Sheet': disabled('Test Sheet'),
-    });`));
-}
-
 /** Presses a button of the register's row for `payee`, opening the register first. */
 async function pressInRow(s, payee, title) {
   await (await s.find('button[title="Open Cheque Register & View Saved Cheques"]')).click();
@@ -97,7 +87,7 @@ try {
 
         await pressInRow(s, c.record.payee, 'Print this cheque');
         await s.find(PRINT_DIALOG);
-        equal(await dialogState(s), { refusal: reason, 'Print Cheque Now': true, 'Print Dialog': true, 'Test Sheet': false }, `the print dialog for ${c.record.id}`);
+        equal(await printDialogState(s), { refusal: reason, 'Print Cheque Now': true, 'Print Dialog': true, 'Test Sheet': false }, `the print dialog for ${c.record.id}`);
         await closePrintDialog(s);
       }
 
@@ -113,7 +103,7 @@ try {
         notes: { payee: null, amount: null, words: null },
       }, 'the editor with a payee that fits');
       await openPrintDialog(s);
-      equal(await dialogState(s), { refusal: null, 'Print Cheque Now': false, 'Print Dialog': false, 'Test Sheet': false }, 'the print dialog once the payee fits');
+      equal(await printDialogState(s), { refusal: null, 'Print Cheque Now': false, 'Print Dialog': false, 'Test Sheet': false }, 'the print dialog once the payee fits');
       await closePrintDialog(s);
     })],
   ]);

@@ -141,6 +141,18 @@ export async function printChequeNow(s, ms) {
   }, ms, 200);
 }
 
+/** The open print dialog's reason not to print, and which of its print buttons are disabled. */
+export async function printDialogState(s) {
+  // Sent as JSON text: WebKit's driver does not keep the order of an object's keys.
+  return JSON.parse(await s.execute(`const d = document.querySelector('[role=dialog][aria-label="Print Cheque Preview"]');
+    const disabled = (name) => [...d.querySelectorAll('button')].find((b) => b.innerText.trim() === name)?.disabled ?? 'missing';
+    const refusal = d.querySelector('[data-testid=print-refusal]');
+    return JSON.stringify({
+      refusal: refusal ? refusal.innerText.trim() : null,
+      'Print Cheque Now': disabled('Print Cheque Now'), 'Print Dialog': disabled('Print Dialog'), 'Test Sheet': disabled('Test Sheet'),
+    });`));
+}
+
 export async function closePrintDialog(s) {
   await (await s.byText('button', 'Cancel')).click();
   await waitFor('the print dialog to close', async () => (await s.findAll('[role=dialog][aria-label="Print Cheque Preview"]')).length === 0);

@@ -29,8 +29,8 @@ class ScratchDir {
   std::filesystem::path path_;
 };
 
-// Children of this process that have ended but were never waited for.
-inline int zombie_children() {
+// Children of this process: all of them, or only those that have ended but were never waited for.
+inline int child_processes(bool zombies_only) {
   int count = 0;
   for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
     std::ifstream stat(entry.path() / "stat");
@@ -40,10 +40,12 @@ inline int zombie_children() {
     if (close == std::string::npos) continue;
     char state = 0;
     long ppid = 0;
-    if (std::sscanf(line.c_str() + close + 1, " %c %ld", &state, &ppid) == 2 && ppid == getpid() && state == 'Z')
+    if (std::sscanf(line.c_str() + close + 1, " %c %ld", &state, &ppid) == 2 && ppid == getpid() &&
+        (!zombies_only || state == 'Z'))
       ++count;
   }
   return count;
 }
+inline int zombie_children() { return child_processes(true); }
 
 }  // namespace vantrel::testing

@@ -37,6 +37,7 @@ done
 if [ -n "$other" ]; then
   first_server=${CUPS_SERVER:?with-cupsd.sh -o runs beside a first server}
   first_tcp=${VANTREL_CUPS_TCP:-}
+  first_root=${CUPS_SERVERROOT:-}
 fi
 
 dir=$(mktemp -d /tmp/vantrel-cupsd.XXXXXX)
@@ -121,9 +122,14 @@ export CUPS_SERVERROOT=$dir/client
 # lpstat -r ends with 0 whether or not a scheduler answers: read what it says.
 answers() { [ "$(LC_ALL=C lpstat "$@" -r 2>/dev/null)" = "scheduler is running" ]; }
 # Wait for as long as cupsd lives: reading its configuration takes a while on a busy machine.
+ready() { answers && { [ -z "$listen_tcp" ] || answers -h "$listen_tcp"; }; }
 for _ in $(seq 1 1200); do
-  answers && break
+  ready && break
   kill -0 "$pid" 2>/dev/null || { echo "with-cupsd.sh: cupsd ended:" >&2; cat "$dir/log/error_log" >&2 || true; exit 1; }
+  # Another program may have taken the port since it was found free.
+  if grep -q 'Unable to open listen socket' "$dir/log/error_log" 2>/dev/null; then
+    echo "with-cupsd.sh: cupsd could not listen:" >&2; grep 'listen socket' "$dir/log/error_log" >&2; exit 1
+  fi
   sleep 0.1
 done
 answers || { echo "with-cupsd.sh: cupsd did not answer" >&2; exit 1; }
@@ -166,6 +172,7 @@ if [ -n "$other" ]; then
   export VANTREL_OTHER_CUPS_SERVER=$sock VANTREL_OTHER_CUPS_DIR=$dir VANTREL_OTHER_CUPS_PDF_OUT=$dir/pdf
   [ -z "$listen_tcp" ] || export VANTREL_OTHER_CUPS_TCP=$listen_tcp
   export CUPS_SERVER=$first_server
+  if [ -n "$first_root" ]; then export CUPS_SERVERROOT=$first_root; else unset CUPS_SERVERROOT; fi
   if [ -n "$first_tcp" ]; then export VANTREL_CUPS_TCP=$first_tcp; else unset VANTREL_CUPS_TCP; fi
 else
   export VANTREL_CUPS_DIR=$dir VANTREL_CUPS_PDF_OUT=$dir/pdf

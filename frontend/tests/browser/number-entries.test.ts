@@ -1,23 +1,17 @@
 // The template settings' number entries in Chromium: each reads its typed text as the desktop
 // window does (the same table runs there under WebKitGTK), and shows what was stored once left.
-import { afterAll, beforeAll, expect, test } from 'vitest';
-import type { BrowserContext, Page } from 'playwright-core';
+import { beforeAll, expect, test } from 'vitest';
+import type { Page } from 'playwright-core';
 import table from './fixtures/number-entries.json';
-import { useChromium } from './harness';
+import { useWorkspacePage } from './harness';
 
-const chromium = useChromium();
-let context: BrowserContext;
+const workspace = useWorkspacePage();
 let page: Page;
 
 beforeAll(async () => {
-  context = await chromium.browser.newContext({ viewport: { width: 1280, height: 860 } });
-  page = await context.newPage();
-  await page.goto(chromium.url + '/');
+  page = workspace.page;
   await page.getByRole('button', { name: 'Cheque Book Templates & Custom Sizes' }).click();
   await page.getByRole('tab', { name: 'Field Positions' }).click();
-});
-afterAll(async () => {
-  await context?.close();
 });
 
 test('typed, left and saved: the entries show and store the same in every engine', async () => {

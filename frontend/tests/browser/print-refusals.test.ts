@@ -2,30 +2,23 @@
 // print fonts lack or a text too long for its place keeps both Print Cheque buttons from printing
 // and is named beside its field; and what the preview draws of each printed text is what the PDF
 // of the same cheque holds, field by field, with the same verdict on whether it fits.
-import { afterAll, beforeAll, describe, expect, test } from 'vitest';
-import type { BrowserContext, Page } from 'playwright-core';
+import { beforeAll, describe, expect, test } from 'vitest';
+import type { Page } from 'playwright-core';
 import { DEFAULT_CALIBRATION, STANDARD_TEMPLATE, type ChequeData } from '../../src/model';
 import { buildChequeJob } from '../../src/pdf/cheque';
 import { readPdf } from '../../src/pdf/testing/readPdf';
 import { LEAF_ROOM, STANDARD_LAYOUT as STD } from '../../src/paper/standardLayout';
 import { isWinAnsi } from '../../src/paper/winAnsi';
-import { useChromium } from './harness';
+import { useWorkspacePage } from './harness';
 
 const LONG_PAYEE =
   'The Board of Trustees of the Sri Lanka Ceylon Electricity Board Employees Provident Fund, Colombo 07, Account No 1234567890';
 
-const chromium = useChromium();
-let context: BrowserContext;
+const workspace = useWorkspacePage();
 let page: Page;
 
-beforeAll(async () => {
-  context = await chromium.browser.newContext({ viewport: { width: 1280, height: 860 } });
-  page = await context.newPage();
-  await page.goto(chromium.url + '/');
-  await page.locator('#amount').waitFor();
-});
-afterAll(async () => {
-  await context?.close();
+beforeAll(() => {
+  page = workspace.page;
 });
 
 interface Shown {
@@ -88,7 +81,7 @@ describe('texts the paper cannot take, typed into the editor', () => {
     ['a Tamil payee', 'இலங்கை தொலைத்தொடர்பு நிறுவனம்', '2500', 'payee', /^Cannot print: the payee has characters the cheque's print fonts cannot show: "இ" U\+0B87, /],
     ['a payee of 120 characters', LONG_PAYEE, '2500', 'payee', /^Cannot print: the payee is \d+ characters too long for its line before "or Bearer"\.$/],
     ['figures too wide for their box', 'Sri Lanka Telecom', '100000000', 'amount', /^Cannot print: the amount in figures is 43\.2 mm wide; its box holds 42 mm\.$/],
-    ['words that need a third line', 'Sri Lanka Telecom', '1234567.89', 'words', /too long for the leaf's 2 lines\.$/],
+    ['words that need a third line', 'Sri Lanka Telecom', '1234567.89', 'words', /too long for the leaf's 2 lines\. Shorten them by hand in the words box\.$/],
     ['accented Latin letters', 'Société Générale – Müller’s Café', '2500', null, null],
     ['ten million', 'Sri Lanka Telecom', '10000000', null, null],
   ])('%s', async (_case, payee, amount, field, reason) => {
