@@ -26,7 +26,7 @@ describe('texts the paper cannot take', () => {
     ['figures too wide for their box', 'Sri Lanka Telecom', '100000000', amountBox,
       /^Cannot print: the amount in figures is 43\.2 mm wide; its box holds 42 mm\.$/],
     ['words that need a third line', 'Sri Lanka Telecom', '1234567.89', wordsBox,
-      /^Cannot print: the amount in words is \d+ characters too long for the leaf's 2 lines\.$/],
+      /^Cannot print: the amount in words is \d+ characters too long for the leaf's 2 lines\. Shorten them by hand in the words box\.$/],
   ])('%s: no print from either button or the dialog, and the editor says why beside the field', (_case, payee, amount, box, reason) => {
     renderApp();
     fillForm(payee, amount);

@@ -37,6 +37,7 @@ done
 if [ -n "$other" ]; then
   first_server=${CUPS_SERVER:?with-cupsd.sh -o runs beside a first server}
   first_tcp=${VANTREL_CUPS_TCP:-}
+  first_root=${CUPS_SERVERROOT:-}
 fi
 
 dir=$(mktemp -d /tmp/vantrel-cupsd.XXXXXX)
@@ -171,6 +172,7 @@ if [ -n "$other" ]; then
   export VANTREL_OTHER_CUPS_SERVER=$sock VANTREL_OTHER_CUPS_DIR=$dir VANTREL_OTHER_CUPS_PDF_OUT=$dir/pdf
   [ -z "$listen_tcp" ] || export VANTREL_OTHER_CUPS_TCP=$listen_tcp
   export CUPS_SERVER=$first_server
+  if [ -n "$first_root" ]; then export CUPS_SERVERROOT=$first_root; else unset CUPS_SERVERROOT; fi
   if [ -n "$first_tcp" ]; then export VANTREL_CUPS_TCP=$first_tcp; else unset VANTREL_CUPS_TCP; fi
 else
   export VANTREL_CUPS_DIR=$dir VANTREL_CUPS_PDF_OUT=$dir/pdf

@@ -27,7 +27,7 @@ export const MESSAGES = Object.freeze({
     `Cannot print: the ${field} has characters the cheque's print fonts cannot show: ${characters}.`,
   payeeTooLong: (n: number) => `Cannot print: the payee is ${characters(n)} too long for its line before "or Bearer".`,
   wordsTooLong: (n: number, lines: number) =>
-    `Cannot print: the amount in words is ${characters(n)} too long for the leaf's ${lines} lines.`,
+    `Cannot print: the amount in words is ${characters(n)} too long for the leaf's ${lines} lines. Shorten them by hand in the words box.`,
   figuresTooWide: (widthMm: number, roomMm: number) =>
     `Cannot print: the amount in figures is ${widthMm} mm wide; its box holds ${roomMm} mm.`,
   saveFailed: 'Could not save: local storage is full or unavailable.',

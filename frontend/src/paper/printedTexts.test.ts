@@ -83,7 +83,7 @@ describe('texts and their room on the leaf', () => {
     expect(result.amountInWords.fits).toBe(fits);
     expect(result.amountInWords.lines.length <= 2).toBe(fits);
     if (fits) expect(result.refusal).toBeUndefined();
-    else expect(result.refusal).toMatch(/^Cannot print: the amount in words is \d+ characters? too long for the leaf's 2 lines\.$/);
+    else expect(result.refusal).toMatch(/^Cannot print: the amount in words is \d+ characters? too long for the leaf's 2 lines\. Shorten them by hand in the words box\.$/);
   });
 
   test.each<[string, number, Partial<PrinterCalibration>, string | undefined]>([

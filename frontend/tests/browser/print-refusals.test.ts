@@ -81,7 +81,7 @@ describe('texts the paper cannot take, typed into the editor', () => {
     ['a Tamil payee', 'இலங்கை தொலைத்தொடர்பு நிறுவனம்', '2500', 'payee', /^Cannot print: the payee has characters the cheque's print fonts cannot show: "இ" U\+0B87, /],
     ['a payee of 120 characters', LONG_PAYEE, '2500', 'payee', /^Cannot print: the payee is \d+ characters too long for its line before "or Bearer"\.$/],
     ['figures too wide for their box', 'Sri Lanka Telecom', '100000000', 'amount', /^Cannot print: the amount in figures is 43\.2 mm wide; its box holds 42 mm\.$/],
-    ['words that need a third line', 'Sri Lanka Telecom', '1234567.89', 'words', /too long for the leaf's 2 lines\.$/],
+    ['words that need a third line', 'Sri Lanka Telecom', '1234567.89', 'words', /too long for the leaf's 2 lines\. Shorten them by hand in the words box\.$/],
     ['accented Latin letters', 'Société Générale – Müller’s Café', '2500', null, null],
     ['ten million', 'Sri Lanka Telecom', '10000000', null, null],
   ])('%s', async (_case, payee, amount, field, reason) => {
