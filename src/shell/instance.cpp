@@ -202,6 +202,10 @@ Handover ask_running_copy(const std::string& app_id, const std::filesystem::path
   return h;
 }
 
-void complete_startup_notification() { gdk_notify_startup_complete(); }
+// Sent now: a start that ends here leaves before the display would be flushed otherwise.
+void complete_startup_notification() {
+  gdk_notify_startup_complete();
+  if (GdkDisplay* display = gdk_display_get_default()) gdk_display_flush(display);
+}
 
 }  // namespace vantrel
