@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -651,12 +652,18 @@ TEST(DataFolderSpace, TellsTheRoomOfTheDataFoldersDisk) {
     SCOPED_TRACE(c.label);
     PrintingSetup s = system_printing_setup();
     s.data_folder = c.folder;
+    const auto before = c.ok ? os::free_bytes(c.folder).value() : 0;
     const FolderSpace space = SystemCommandBodies(s).data_folder_space(std::nullopt);
     EXPECT_EQ(space.ok, c.ok) << space.error;
     EXPECT_EQ(space.error.rfind(c.says, 0), 0u) << space.error;
     if (c.ok) {
       EXPECT_EQ(space.folder, c.folder.string());
-      EXPECT_EQ(space.free_bytes, os::free_bytes(c.folder).value());
+      // Other programs write on the same disk meanwhile: the answer lies between the readings
+      // taken before and after it, give or take what they may write or remove in between.
+      const auto after = os::free_bytes(c.folder).value();
+      constexpr std::uint64_t kOthers = 64u << 20;
+      EXPECT_GE(space.free_bytes + kOthers, std::min(before, after));
+      EXPECT_LE(space.free_bytes, std::max(before, after) + kOthers);
     } else if (!c.folder.empty()) {
       EXPECT_NE(space.error.find(c.folder.string() + ": No such file or directory (os error 2)"), std::string::npos)
           << space.error;
