@@ -59,6 +59,12 @@ export async function launchChromium(): Promise<Browser> {
   return browser;
 }
 
+/** A value that a `beforeAll` sets, read by a test: a read before then is the test's own fault. */
+function setUp<T>(value: T | undefined, unset: string): T {
+  if (value === undefined) throw new Error(unset);
+  return value;
+}
+
 /**
  * The built page served and one Chromium for the tests of a file: started before its first test,
  * closed after its last (after the file's own closing hooks).
@@ -74,10 +80,7 @@ export function useChromium(): { readonly browser: Browser; readonly url: string
     await browser?.close();
     await server?.close();
   });
-  const started = <T>(value: T | undefined): T => {
-    if (value === undefined) throw new Error('Chromium is used before the tests started it');
-    return value;
-  };
+  const started = <T>(value: T | undefined) => setUp(value, 'Chromium is used before the tests started it');
   return {
     get browser() {
       return started(browser);
@@ -105,10 +108,7 @@ export function useWorkspacePage(): { readonly context: BrowserContext; readonly
   afterAll(async () => {
     await context?.close();
   });
-  const opened = <T>(value: T | undefined): T => {
-    if (value === undefined) throw new Error('The page is used before the tests opened it');
-    return value;
-  };
+  const opened = <T>(value: T | undefined) => setUp(value, 'The page is used before the tests opened it');
   return {
     get context() {
       return opened(context);
