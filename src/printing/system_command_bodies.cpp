@@ -113,7 +113,7 @@ BodyResult SystemCommandBodies::print_pdf_direct(std::vector<std::uint8_t> bytes
 }
 
 BodyResult SystemCommandBodies::print_pdf_dialog(std::vector<std::uint8_t> bytes, std::optional<double> page_width_mm,
-                                                 std::optional<double> page_height_mm) {
+                                                 std::optional<double> page_height_mm, PageEventSender) {
   auto folder = setup_.temp_folder();
   if (!folder.ok()) return BodyResult::failure(kPrintTexts.create + folder.problem);
   BodyResult pdf = write_temp_pdf(folder.path, kDialogPrefix, bytes, kPrintTexts, setup_.io);

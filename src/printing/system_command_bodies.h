@@ -53,7 +53,7 @@ class SystemCommandBodies : public CommandBodies {
   BodyResult print_pdf_direct(std::vector<std::uint8_t> bytes, std::optional<std::string> printer_name,
                               std::optional<double> page_width_mm, std::optional<double> page_height_mm) override;
   BodyResult print_pdf_dialog(std::vector<std::uint8_t> bytes, std::optional<double> page_width_mm,
-                              std::optional<double> page_height_mm) override;
+                              std::optional<double> page_height_mm, PageEventSender events = {}) override;
   BodyResult open_pdf_preview(std::vector<std::uint8_t> bytes) override;
   FolderSpace data_folder_space(std::optional<double> needed_bytes) override;
 

@@ -52,6 +52,8 @@ struct ShellSetup {
   std::string test_eval;                   // test builds only: run in the page once loaded
   FetchFault fetch_fault;                  // test builds only: page files that fail to load
   std::function<void()> on_window_gone;    // once, as the main window goes (before the loop ends)
+  // Each time one of our pages has loaded: a sender of events addressed to it (page_command.h).
+  std::function<void(PageEventSender)> on_page_loaded;
   // A hazard the user must know of, shown in a dialog over the window; none when the title is empty.
   std::string notice_title, notice_text;
 };
