@@ -69,7 +69,7 @@ export default function App() {
       deleteSavedPayee: (payee: string) => run((s) => store.deleteSavedPayee(s, payee)),
       saveCheque: () => run((s) => store.saveCheque(s, clock)),
       // The dialog hands back the cheque it composed; the form may differ by now.
-      recordPrinted: (printed?: ChequeData) => run((s) => store.recordPrinted(s, printed, clock), true),
+      recordPrinted: (printed?: ChequeData, printer?: string) => run((s) => store.recordPrinted(s, printed, clock, printer), true),
       resetForm: () => run((s) => store.resetForm(s, clock)),
       loadRecord: (r: ChequeRecord) => run((s) => store.loadRecord(s, r)),
       deleteRecord: (id: string) => run((s) => store.deleteRecord(s, id)),
@@ -166,6 +166,7 @@ export default function App() {
         calibration={calibration}
         onChangeCalibration={on.setCalibration}
         onPrinted={on.recordPrinted}
+        printedRecord={store.printedAlready(records, chequeData)}
       />
       <ChequeRegister
         isOpen={state.isRegisterOpen}
