@@ -126,6 +126,7 @@ export default function App() {
               savedPayees={state.savedPayees}
               onDeleteSavedPayee={on.deleteSavedPayee}
               onSaveCheque={on.saveCheque}
+              saveUpdates={store.saveUpdatesRecord(state)}
               onResetForm={on.resetForm}
               refusals={{
                 payee: printed.payee.refusal,
