@@ -182,11 +182,11 @@ export function recordPrinted(state: WorkspaceState, printed: ChequeData | undef
   return outcome(state, next, MESSAGES.chequePrinted);
 }
 
-/** The form's record when it is printed and the form is still that cheque, word for word: a print now would be a second leaf. */
+/** The form's record when it is printed and the form is still that cheque: a print now would be a second leaf. */
 export function printedAlready(records: readonly ChequeRecord[], cheque: ChequeData): ChequeRecord | undefined {
   const bound = cheque.id === undefined ? undefined : records.find((record) => record.id === cheque.id);
   if (bound === undefined || bound.status !== 'printed') return undefined;
-  return sameLeaf(bound, cheque) && bound.amountInWords === cheque.amountInWords && bound.bankId === cheque.bankId ? bound : undefined;
+  return sameLeaf(bound, cheque) && bound.bankId === cheque.bankId ? bound : undefined;
 }
 
 export function resetForm(state: WorkspaceState, env: Clock): Outcome {
