@@ -206,6 +206,28 @@ bool wait_for_idle_server(Server server) {
   return idle;
 }
 
+std::vector<std::string> job_header(const std::string& printed) {
+  std::ifstream in(printed, std::ios::binary);
+  std::vector<std::string> lines;
+  std::string line;
+  while (std::getline(in, line) && !line.starts_with("%PDF")) {
+    if (line.ends_with('\r')) line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+bool printed_two_sided(const std::string& printed) {
+  const auto header = job_header(printed);
+  return std::any_of(header.begin(), header.end(), [](const std::string& line) {
+    std::string squeezed;
+    for (const char c : line) {
+      if (c != ' ') squeezed.push_back(c);
+    }
+    return squeezed.find("@PJLSETDUPLEX=ON") != std::string::npos;
+  });
+}
+
 int held_jobs(const std::string& queue) {
   cups_job_t* jobs = nullptr;
   const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue.c_str(), 0, CUPS_WHICHJOBS_ACTIVE);
@@ -234,9 +256,9 @@ std::map<std::string, std::string> job_attributes(int job_id, const std::vector<
   return found;
 }
 
-int last_job_id() {
+int last_job_id(const std::string& queue) {
   cups_job_t* jobs = nullptr;
-  const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, nullptr, 0, CUPS_WHICHJOBS_ALL);
+  const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue.empty() ? nullptr : queue.c_str(), 0, CUPS_WHICHJOBS_ALL);
   int id = 0;
   for (int i = 0; i < n; ++i) id = std::max(id, jobs[i].id);
   cupsFreeJobs(n, jobs);
