@@ -76,6 +76,12 @@ SubmitResult refused(const char* step, ipp_status_t status) {
   return {kExitRefused, last_cups_error(step)};
 }
 
+// Whether the server answered the request: with an IPP response, or with an HTTP status that
+// refuses it. A lost connection or a wait given up leaves open whether it took the document.
+bool answered(const ipp_t* response, http_t* http) {
+  return response || httpGetStatus(http) >= HTTP_STATUS_BAD_REQUEST;
+}
+
 SubmitResult unconfirmed(const std::string& server) { return {kExitUnconfirmed, unconfirmed_job_message(server)}; }
 
 // Writes the whole PDF into the request under way; a failure on the way, if any.
@@ -148,7 +154,7 @@ SubmitResult print_on_queue(http_t* http, ServerWatch& watch, const std::string&
 
   watch.document_sent(kConfirmDeadline);
   std::unique_ptr<ipp_t, IppDelete> response(cupsGetResponse(http, resource));
-  if (response || httpGetStatus(http) != HTTP_STATUS_ERROR) {
+  if (answered(response.get(), http)) {
     const ipp_status_t status = cupsLastError();
     if (accepted(status)) return {};
     return refused("the printer refused the job", status);
@@ -183,6 +189,16 @@ std::vector<std::string> strings_of(ipp_attribute_t* attribute) {
   std::vector<std::string> values;
   for (int i = 0; attribute && i < ippGetCount(attribute); ++i) values.emplace_back(ippGetString(attribute, i, nullptr));
   return values;
+}
+
+// Cancels job `job_id`, which will not print, on a fresh connection within a few seconds: the one
+// it was created on may be what failed. A server that cannot be reached keeps it.
+void cancel_job(cups_dest_t* dest, int job_id) {
+  char resource[1024];
+  const auto http = connect_to_destination(dest, kConfirmConnectMs, resource, sizeof resource);
+  if (!http) return;
+  httpSetTimeout(http.get(), kConfirmWaitSeconds, give_up, nullptr);
+  cupsCancelDestJob(http.get(), dest, job_id);
 }
 
 // Asks the destination's server afresh, within a few seconds, what became of job `job_id`; a job
@@ -241,11 +257,13 @@ SubmitResult print_on_destination(cups_dest_t* dest, ServerWatch& watch, const s
       cupsCreateDestJob(http.get(), dest, info, &job_id, title.c_str(), options.count, options.list);
   if (!accepted(created)) return refused("the printer refused the job", created);
 
-  // Until the document has left, a failure cancels the job, so no half-sent document stays queued.
+  // Until the document has left, a failure cancels the job, so no half-sent document stays queued,
+  // and so does the watch when it ends the engine meanwhile.
   const auto cancel = [&](SubmitResult result) {
-    cupsCancelDestJob(http.get(), dest, job_id);
+    cancel_job(dest, job_id);
     return result;
   };
+  watch.job_waiting([dest, job_id] { cancel_job(dest, job_id); });
   if (cupsStartDestDocument(http.get(), dest, info, job_id, title.c_str(), CUPS_FORMAT_PDF, 0, nullptr, 1) !=
       HTTP_STATUS_CONTINUE) {
     return cancel(refused("cannot start the document", cupsLastError()));
@@ -255,7 +273,7 @@ SubmitResult print_on_destination(cups_dest_t* dest, ServerWatch& watch, const s
   // The answer itself, not the last status libcups saw: with the answer lost, that is still the
   // success of Create-Job.
   std::unique_ptr<ipp_t, IppDelete> response(cupsGetResponse(http.get(), resource));
-  if (response || httpGetStatus(http.get()) != HTTP_STATUS_ERROR) {
+  if (answered(response.get(), http.get())) {
     const ipp_status_t finished = cupsLastError();
     if (accepted(finished)) return {};
     return cancel(refused("the printer refused the document", finished));
