@@ -14,6 +14,7 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <memory>
 
 #include "engine_fixture.h"
 #include "foreign_queue_server.h"
@@ -202,6 +203,7 @@ TEST_F(EngineCups, PrintsTheChequeOnceWhateverTheQueueOrTheInstanceAsks) {
   // Each case on every queue at once: the runs and the queues' filters need not wait on each other.
   const std::vector<std::pair<std::string, std::string>> queues = {
       {kDriven, "one-sided driver"}, {kTrays, "two-sided driver"}, {reversing, "two-sided, reversing driver"}};
+  const std::string input = fixture("cheque.pdf", 210, 297);
   for (const auto& c : table) {
     SCOPED_TRACE(c.label);
     const std::string home = dir_ + "/once-" + std::to_string(&c - table);
@@ -213,7 +215,6 @@ TEST_F(EngineCups, PrintsTheChequeOnceWhateverTheQueueOrTheInstanceAsks) {
       if (!c.options.empty()) lpoptions << "Dest " << q << "/saved " << c.options << "\n";
     }
     lpoptions.close();
-    const std::string input = fixture("cheque.pdf", 210, 297);
     std::vector<int> runs;
     for (const auto& [q, what] : queues) {
       const std::string destination = c.options.empty() ? q : q + "/saved";
@@ -449,6 +450,41 @@ TEST_F(EngineCups, PrintsOnAnotherServersPrinterThroughThatServer) {
   const auto files = printed_files(kOther, Server::other);
   ASSERT_EQ(files.size(), 1u);
   expect_printed_unscaled(input, files[0], 210, 297);
+}
+
+// An office's queue may hand its jobs on to another server's queue through CUPS's IPP backend, which
+// names no copies for one copy: a far queue that defaults to two still prints the cheque once.
+TEST_F(EngineCups, AQueueForwardingToAnotherServersQueuePrintsTheChequeOnce) {
+  const std::string other_server = std::string("CUPS_SERVER=") + std::getenv("VANTREL_OTHER_CUPS_SERVER");
+  const std::string forwarding = "vantrel_forwarding";
+  ASSERT_EQ(run_program({"lpadmin", "-p", kOther, "-o", "copies-default=2"}, {other_server}).exit_code, 0);
+  // The other tests print on the far queue as it was.
+  const std::shared_ptr<void> restore(nullptr, [&](void*) {
+    run_program({"lpadmin", "-x", forwarding});
+    run_program({"lpadmin", "-p", kOther, "-R", "copies-default"}, {other_server});
+  });
+  struct Case {
+    const char* label;
+    std::vector<std::string> driver;  // lpadmin's
+  };
+  const Case table[] = {{"without a driver", {}}, {"as an IPP Everywhere printer", {"-m", "everywhere"}}};
+  for (const auto& c : table) {
+    SCOPED_TRACE(c.label);
+    std::vector<std::string> add = {"lpadmin", "-p", forwarding, "-E", "-v", "ipp://" + other_tcp_ + "/printers/" + kOther};
+    add.insert(add.end(), c.driver.begin(), c.driver.end());
+    ASSERT_EQ(run_program(add).exit_code, 0);
+    clear_printed_files(kOther, Server::other);
+    const std::string input = fixture("cheque.pdf", 210, 297);
+    const auto run =
+        run_program({VANTREL_ENGINE_PATH, "-print-to", forwarding, "-silent", "-print-settings", kA4, input});
+    EXPECT_EQ(run.exit_code, 0) << run.output;
+    EXPECT_EQ(run.output, "");
+    EXPECT_TRUE(wait_for_idle_server());
+    ASSERT_TRUE(wait_for_idle_server(Server::other));
+    const auto files = printed_files(kOther, Server::other);
+    ASSERT_EQ(files.size(), 1u);
+    expect_printed_unscaled(input, files[0], 210, 297);
+  }
 }
 
 // Once the whole document has left, a server that answers late or not at all may still have queued
