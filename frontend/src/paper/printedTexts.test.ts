@@ -132,6 +132,12 @@ describe('texts and their room on the leaf', () => {
     expect(result.refusal).toMatch(/its box holds 21 mm\.$/);
   });
 
+  test('a calibration the page cannot use is refused with its reason, and the cheque still shows', () => {
+    const result = printedCheque(cheque(), STANDARD_TEMPLATE, { ...DEFAULT_CALIBRATION, fontSizeScale: -1 });
+    expect(result.refusal).toBe('Cannot compose the page: the font scale must be above 0, not -1.');
+    expect(result.payee.text).toBe('** Sri Lanka Telecom **');
+  });
+
   test('a template the page cannot place is refused with the reason the page would fail', () => {
     const template = structuredClone(STANDARD_TEMPLATE);
     (template.fields.date as { x: unknown }).x = 'abc';
