@@ -54,6 +54,8 @@ struct ShellSetup {
   std::function<void()> on_window_gone;    // once, as the main window goes (before the loop ends)
   // Each time one of our pages has loaded: a sender of events addressed to it (page_command.h).
   std::function<void(PageEventSender)> on_page_loaded;
+  // The display has gone and the process is about to end: runs on the loop's thread, and may wait.
+  std::function<void()> on_display_lost;
   // A hazard the user must know of, shown in a dialog over the window; none when the title is empty.
   std::string notice_title, notice_text;
 };
@@ -65,7 +67,7 @@ bool shell_open_display();
 void post_to_event_loop(std::function<void()> task);
 
 // Creates the window at the loop's first turn and runs the event loop until the last window
-// has closed. As the window goes, the copy gives up its name on the session bus (instance.h),
+// has closed. SIGTERM and SIGINT close it as its close button does, waiting for a print on its way. As the window goes, the copy gives up its name on the session bus (instance.h),
 // then runs `on_window_gone`.
 void shell_run(ShellSetup setup);
 

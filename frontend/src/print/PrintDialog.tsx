@@ -10,6 +10,8 @@ import type { ChequeData, ChequeRecord, ChequeTemplate, PrinterCalibration } fro
 import { printRefusal } from '../paper/printedTexts';
 import { feedFootprint } from '../pdf';
 import { chequeOutcome, dispatchPrint, failureText, nextDialogClose, PRINT_ACTIONS, VIEWER_PRINTER, type PrintActionKind, type PrintRequest } from './actions';
+import { isDesktopHost } from './host';
+import { newPrintId } from './journal';
 import { PrintQuestion, reprintQuestion, VIEWER_QUESTION } from './PrintQuestion';
 import { loadPrinters } from './printers';
 import { PrintPreviewStage, type DialogFeed } from './PrintPreviewStage';
@@ -24,8 +26,11 @@ export interface PrintDialogProps {
   template: ChequeTemplate;
   calibration: PrinterCalibration;
   onChangeCalibration: (calibration: PrinterCalibration) => void;
-  /** Called once per printed cheque with the cheque that was composed and sent, and the printer it went to. */
-  onPrinted?: (printed: ChequeData, printer: string) => void;
+  /**
+   * Called once per printed cheque with the cheque that was composed and sent, the printer it went
+   * to, and the name under which the host keeps a direct print until its record is stored.
+   */
+  onPrinted?: (printed: ChequeData, printer: string, printId?: string) => void;
   /** The register's record of this very cheque when it has been printed already: a reprint is asked for. */
   printedRecord?: ChequeRecord;
 }
@@ -148,7 +153,7 @@ export function PrintDialog(props: PrintDialogProps) {
     storeChoices(next);
   };
 
-  const recordPrinted = (request: PrintRequest, printer: string) => latest.current.props.onPrinted?.(request.data, printer);
+  const recordPrinted = (request: PrintRequest, printer: string) => latest.current.props.onPrinted?.(request.data, printer, request.printId);
 
   const runAction = async (kind: PrintActionKind, wordsConfirmed = false, reprintConfirmed = false) => {
     if (running.current > 0 || inViewerRef.current !== null) return;
@@ -171,6 +176,7 @@ export function PrintDialog(props: PrintDialogProps) {
     running.current += 1;
     setActionsRunning(running.current);
     const request: PrintRequest = { data, template, calibration, ...heldChoices() };
+    if (kind === 'printCheque' && isDesktopHost()) request.printId = newPrintId();
     const action = PRINT_ACTIONS[kind];
     setPrintStatus({ state: 'printing', message: action.working(request) });
     // Listening before the call: the dialog may close before its answer is read.
