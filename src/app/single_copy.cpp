@@ -25,6 +25,7 @@ using State = os::FolderLock::State;
 // someone who clicked the launcher. A copy seen starting is waited for as long as it starts.
 constexpr auto kWaitForRunningCopy = std::chrono::seconds(3);
 constexpr auto kRetry = std::chrono::milliseconds(20);
+constexpr int kNoTimeout = G_MAXINT;  // as GDBus takes it
 
 // This copy's lock. Never let go before the process ends: the web view's storage process
 // writes the page's last changes to the register a moment after the window has gone, and a
@@ -120,7 +121,10 @@ FolderClaim claim_data_folder(const std::string& app_id, const std::string& prod
       throw Fatal("unable to build the application: " + lock->error());
     }
 
-    const Handover asked = ask_running_copy(app_id, data_dir, ms_left(until));
+    // A holder seen holding the lock answers once its loop runs, however long a busy machine
+    // keeps it from that; should it end first, the bus says so at once.
+    const int answer_ms = lock->holder() > 0 ? kNoTimeout : ms_left(until);
+    const Handover asked = ask_running_copy(app_id, data_dir, answer_ms);
     if (asked == Handover::shown) {
       // Also when our lock was taken: the running copy holds a lock file that has been
       // replaced, and locks the new one again once we have let it go.

@@ -33,6 +33,8 @@ constexpr const char* kLocked = "vantrel_locked";   // asks for a user name and 
 constexpr const char* kOther = "vantrel_other";     // on the second server, as kDriven
 const std::string kA4 = "paper=A4,portrait,noscale";
 
+struct OnceCase;
+
 class EngineCups : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -51,6 +53,9 @@ class EngineCups : public ::testing::Test {
     write_fixture_pdf(path, w_mm, h_mm, cheque_marks());
     return path;
   }
+
+  void expect_printed_once(const OnceCase& c, const std::string& home);
+  void expect_lost_answer_looked_for(bool one_request);
 
   std::string dir_;
   std::string other_tcp_;  // the second server, "127.0.0.1:port"
@@ -143,14 +148,43 @@ TEST_F(EngineCups, CarriesTheDestinationsOptionsButKeepsThePageAsComposed) {
 // lpoptions may ask for copies, pages per sheet, a mirror, a page choice, banners, a booklet, a
 // label, a frame or another place: a cheque still comes out once, alone and as drawn on its sheet,
 // with nothing added, and the job says so.
-TEST_F(EngineCups, PrintsTheChequeOnceWhateverTheQueueOrTheInstanceAsks) {
+// A queue's own defaults, or an instance "saved" of it in lpoptions, that would print the cheque
+// otherwise than once, on A4 at 100 %.
+struct OnceCase {
+  const char* label;
+  std::vector<std::string> queue_defaults;  // lpadmin -o NAME-default=VALUE
+  std::string lpoptions;                    // an instance "saved" of the queue
+};
+
+void EngineCups::expect_printed_once(const OnceCase& c, const std::string& home) {
   const std::string q = kDriven;
-  struct Case {
-    const char* label;
-    std::vector<std::string> queue_defaults;  // lpadmin -o NAME-default=VALUE
-    std::string lpoptions;                    // an instance "saved" of the queue
-  };
-  const Case table[] = {
+  SCOPED_TRACE(c.label);
+  clear_printed_files(q);
+  for (const auto& d : c.queue_defaults) ASSERT_EQ(run_program({"lpadmin", "-p", q, "-o", d}).exit_code, 0) << d;
+  fs::create_directories(home + "/.cups");
+  std::ofstream(home + "/.cups/lpoptions") << c.lpoptions;
+  const std::string input = fixture("cheque.pdf", 210, 297);
+  const std::string destination = c.lpoptions.empty() ? q : q + "/saved";
+  const auto run = run_program({VANTREL_ENGINE_PATH, "-print-to", destination, "-silent", "-print-settings", kA4, input},
+                               {"HOME=" + home});
+  EXPECT_EQ(run.exit_code, 0) << run.output;
+  EXPECT_TRUE(wait_for_idle_server());
+  for (const auto& d : c.queue_defaults) {
+    ASSERT_EQ(run_program({"lpadmin", "-p", q, "-R", d.substr(0, d.find('='))}).exit_code, 0) << d;
+  }
+
+  const auto job = job_attributes(last_job_id(), {"copies", "number-up", "job-sheets", "mirror", "page-set",
+                                                  "job-impressions-completed"});
+  EXPECT_EQ(job.count("copies") ? job.at("copies") : "", "1");
+  EXPECT_EQ(job.count("number-up") ? job.at("number-up") : "", "1");
+  EXPECT_EQ(job.count("job-sheets") ? job.at("job-sheets") : "", "none,none");
+  const auto files = printed_files(q);
+  ASSERT_EQ(files.size(), 1u);
+  expect_printed_unscaled(input, files[0], 210, 297);
+}
+
+TEST_F(EngineCups, PrintsTheChequeOnceWhateverTheQueueAsks) {
+  const OnceCase table[] = {
       {"two per sheet by default", {"number-up-default=2"}, ""},
       {"two copies by default", {"copies-default=2"}, ""},
       {"a banner before each job", {"job-sheets-default=standard,standard"}, ""},
@@ -161,6 +195,13 @@ TEST_F(EngineCups, PrintsTheChequeOnceWhateverTheQueueOrTheInstanceAsks) {
       {"framed by default", {"page-border-default=double"}, ""},
       {"turned by default", {"landscape-default=true"}, ""},
       {"placed top left by default", {"position-default=top-left"}, ""},
+  };
+  for (const auto& c : table) expect_printed_once(c, dir_ + "/once-" + std::to_string(&c - table));
+}
+
+TEST_F(EngineCups, PrintsTheChequeOnceWhateverTheInstanceAsks) {
+  const std::string q = kDriven;
+  const OnceCase table[] = {
       {"two per sheet in the instance", {}, "Dest " + q + "/saved number-up=2 number-up-layout=btlr page-border=double\n"},
       {"mirrored in the instance", {}, "Dest " + q + "/saved mirror=true\n"},
       {"even pages in the instance", {}, "Dest " + q + "/saved page-set=even\n"},
@@ -171,32 +212,7 @@ TEST_F(EngineCups, PrintsTheChequeOnceWhateverTheQueueOrTheInstanceAsks) {
       {"a label in the instance", {}, "Dest " + q + "/saved page-label=VOID-COPY\n"},
       {"placed bottom right in the instance", {}, "Dest " + q + "/saved position=bottom-right\n"},
   };
-  for (const auto& c : table) {
-    SCOPED_TRACE(c.label);
-    clear_printed_files(q);
-    for (const auto& d : c.queue_defaults) ASSERT_EQ(run_program({"lpadmin", "-p", q, "-o", d}).exit_code, 0) << d;
-    const std::string home = dir_ + "/once-" + std::to_string(&c - table);
-    fs::create_directories(home + "/.cups");
-    std::ofstream(home + "/.cups/lpoptions") << c.lpoptions;
-    const std::string input = fixture("cheque.pdf", 210, 297);
-    const std::string destination = c.lpoptions.empty() ? q : q + "/saved";
-    const auto run = run_program({VANTREL_ENGINE_PATH, "-print-to", destination, "-silent", "-print-settings", kA4, input},
-                                 {"HOME=" + home});
-    EXPECT_EQ(run.exit_code, 0) << run.output;
-    EXPECT_TRUE(wait_for_idle_server());
-    for (const auto& d : c.queue_defaults) {
-      ASSERT_EQ(run_program({"lpadmin", "-p", q, "-R", d.substr(0, d.find('='))}).exit_code, 0) << d;
-    }
-
-    const auto job = job_attributes(last_job_id(), {"copies", "number-up", "job-sheets", "mirror", "page-set",
-                                                    "job-impressions-completed"});
-    EXPECT_EQ(job.count("copies") ? job.at("copies") : "", "1");
-    EXPECT_EQ(job.count("number-up") ? job.at("number-up") : "", "1");
-    EXPECT_EQ(job.count("job-sheets") ? job.at("job-sheets") : "", "none,none");
-    const auto files = printed_files(q);
-    ASSERT_EQ(files.size(), 1u);
-    expect_printed_unscaled(input, files[0], 210, 297);
-  }
+  for (const auto& c : table) expect_printed_once(c, dir_ + "/once-" + std::to_string(&c - table));
 }
 
 // The tray a driver is told to feed from, read from its job header ("@PJL SET TRAY = BYPASS").
@@ -413,7 +429,9 @@ TEST_F(EngineCups, PrintsOnAnotherServersPrinterThroughThatServer) {
 // in a request of its own). A job that holds the document printed; one still waiting for it never
 // will, and is cancelled; when the server cannot tell, the engine says so, never that printing
 // failed (which would have the cheque printed again).
-TEST_F(EngineCups, AJobWhoseAnswerIsLostIsLookedForBeforeAnythingIsSaid) {
+// Each lost answer is waited for as long as the engine waits for one: the two ways run side by
+// side, as tests of their own.
+void EngineCups::expect_lost_answer_looked_for(bool on_its_own_server) {
   using ::vantrel::testing::IppProxy;
   using Answer = IppProxy::Answer;
   enum class Way { one_request, destination };
@@ -440,6 +458,7 @@ TEST_F(EngineCups, AJobWhoseAnswerIsLostIsLookedForBeforeAnythingIsSaid) {
   ASSERT_NE(std::getenv("VANTREL_CUPS_TCP"), nullptr) << "run under tests/support/with-cupsd.sh -t";
   for (const auto& c : table) {
     const bool one_request = c.way == Way::one_request;
+    if (one_request != on_its_own_server) continue;
     SCOPED_TRACE(std::string(c.label) + (one_request ? " (one request)" : " (on another server's printer)"));
     const Server where = one_request ? Server::first : Server::other;
     const std::string queue = one_request ? kQueue : kOther;
@@ -466,6 +485,14 @@ TEST_F(EngineCups, AJobWhoseAnswerIsLostIsLookedForBeforeAnythingIsSaid) {
     ASSERT_TRUE(wait_for_idle_server(where));
     EXPECT_EQ(printed_files(queue, where).size(), c.printed);
   }
+}
+
+TEST_F(EngineCups, AJobWhoseAnswerIsLostOnItsOwnServerIsLookedForBeforeAnythingIsSaid) {
+  expect_lost_answer_looked_for(true);
+}
+
+TEST_F(EngineCups, AJobWhoseAnswerIsLostOnAnotherServersPrinterIsLookedForBeforeAnythingIsSaid) {
+  expect_lost_answer_looked_for(false);
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ long long ms_since(Clock::time_point t) {
 }
 
 // The one of two copies that ends first; nullptr if both still run after `seconds`.
-AppProcess* first_to_end(AppProcess& a, AppProcess& b, int seconds = 60) {
+AppProcess* first_to_end(AppProcess& a, AppProcess& b, int seconds = ::vantrel::testing::kHangSeconds) {
   const auto until = Clock::now() + std::chrono::seconds(seconds);
   while (Clock::now() < until) {
     if (a.wait_exit(0)) return &a;
@@ -39,7 +39,7 @@ AppProcess* first_to_end(AppProcess& a, AppProcess& b, int seconds = 60) {
 
 // The lock's record once it names `pid`: the holder has (again) locked the file at the name.
 // `mark`: "\n" while the copy starts, " running\n" once its start-up is done.
-bool wait_for_record(const fs::path& lock, pid_t pid, const std::string& mark, int seconds = 30) {
+bool wait_for_record(const fs::path& lock, pid_t pid, const std::string& mark, int seconds = ::vantrel::testing::kHangSeconds) {
   const auto until = Clock::now() + std::chrono::seconds(seconds);
   while (text_of(lock) != std::to_string(pid) + mark) {
     if (Clock::now() > until) return false;
