@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -31,6 +32,9 @@ extern const AssetTable ASSET_TABLE;
 namespace {
 
 constexpr std::size_t kContextStack = 8 * 1024 * 1024;
+
+// In the data folder: each direct print of a cheque until the page has stored its record.
+constexpr const char* kPrintJournalName = "prints.json";
 
 struct ContextJob {
   AssetTable table;
@@ -125,6 +129,8 @@ void run_application() {
   // process ends without waiting for it.
   printing::PrintingSetup machine = printing::system_printing_setup();
   machine.data_folder = data_dir;
+  const auto journal = std::make_shared<printing::PrintJournal>(data_dir / kPrintJournalName, printing::log_print_warning);
+  machine.journal = journal;
   static auto* bodies = new printing::SystemCommandBodies(std::move(machine));
   static auto* commands = new CommandQueue(*bodies, post_to_event_loop);
   setup.handler = commands->handler();
@@ -148,6 +154,12 @@ void run_application() {
     setup.fetch_fault = {text, marker ? marker : ""};
   }
   setup.on_window_gone = closing_data_folder;
+  // The process cannot outlive its display; a print on its way gets its answer first, which the
+  // journal keeps for the next start to record.
+  setup.on_display_lost = [journal] {
+    if (journal->wait_for_answers(print_close_wait())) return;
+    g_warning("a print had no answer when the process ended: the next start names it as one to check at the printer");
+  };
   if (!claim.warning.empty()) {
     setup.notice_title = config.product_name + " cannot lock its data folder";
     setup.notice_text = claim.warning;
