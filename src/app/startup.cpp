@@ -16,8 +16,8 @@
 #include <glib.h>
 
 #include "app_context.h"
+#include "call_waits.h"
 #include "command_queue.h"
-#include "engine_args.h"
 #include "glib_writer.h"
 #include "logger.h"
 #include "shell.h"
@@ -35,11 +35,6 @@ constexpr std::size_t kContextStack = 8 * 1024 * 1024;
 
 // In the data folder: each direct print of a cheque until the page has stored its record.
 constexpr const char* kPrintJournalName = "prints.json";
-
-// How long a window closed during a print stays for that print's answer: a print gives up within
-// its deadline; the rest covers writing its file, starting the engine, and the page storing the
-// answer. Also how long a later start waits for a copy that is closing.
-constexpr std::chrono::milliseconds kCloseWait = engine::kPrintDeadline + std::chrono::seconds(5);
 
 struct ContextJob {
   AssetTable table;
@@ -107,7 +102,7 @@ void run_application() {
 
   const auto data_dir = data_folder(config);
   // Nothing of the folder is touched before it is ours (no log line, no web view data).
-  const FolderClaim claim = claim_data_folder(config.identifier, config.product_name, data_dir, kCloseWait);
+  const FolderClaim claim = claim_data_folder(config.identifier, config.product_name, data_dir, print_close_wait());
   if (!claim.run) return;
 
   try {
@@ -142,13 +137,7 @@ void run_application() {
   setup.data_dir = data_dir;
   setup.cache_dir = std::filesystem::path(g_get_user_cache_dir()) / config.identifier;
   setup.icon_png = std::move(context.window_icon_png);
-  // A closed window stays for a print, however many calls run before it: the printer list
-  // within its bound, the dialog and the preview, which start their programs and answer.
-  setup.call_waits = [listing = printing::PrintingSetup().listing_bound](const std::string& name) {
-    if (name == "print_pdf_direct") return CallWait{true, kCloseWait};
-    if (name == "get_system_printers") return CallWait{false, listing};
-    return CallWait{false, std::chrono::seconds(5)};
-  };
+  setup.call_waits = app_call_waits();
   // The user who closed the window mid-print must learn that the cheque did not print (or may
   // not have): the page that would have said so is going.
   setup.must_read = [](const std::string& name, bool ok, const nlohmann::json& value) -> std::string {
@@ -168,7 +157,7 @@ void run_application() {
   // The process cannot outlive its display; a print on its way gets its answer first, which the
   // journal keeps for the next start to record.
   setup.on_display_lost = [journal] {
-    if (journal->wait_for_answers(kCloseWait)) return;
+    if (journal->wait_for_answers(print_close_wait())) return;
     g_warning("a print had no answer when the process ended: the next start names it as one to check at the printer");
   };
   if (!claim.warning.empty()) {
