@@ -56,6 +56,7 @@ try {
       const user = makeUser(path.join(root, 'refused'));
       await withApp(opts, user, 'refused', async (app) => {
         const s = app.session;
+        await startWriteBack(s);
         const before = await storedValues(s, ['cheque_desktop_records']);
         for (const [choice, recorded] of [['Not Printed', false], ['Printed', true]]) {
           const status = choice === 'Not Printed' ? await printTo(s, QUEUE) : await printChequeNow(s);
