@@ -85,14 +85,22 @@ bool answered(const ipp_t* response, http_t* http) {
 
 SubmitResult unconfirmed(const std::string& server) { return {kExitUnconfirmed, unconfirmed_job_message(server)}; }
 
-// Writes the whole PDF into the request under way; a failure on the way, if any.
-std::optional<SubmitResult> send_document(http_t* http, std::FILE* file, const std::string& path) {
+// Writes the whole PDF into the request under way, to `server`; a failure on the way, if any.
+std::optional<SubmitResult> send_document(http_t* http, std::FILE* file, const std::string& path,
+                                          const std::string& server) {
   char buffer[65536];
   for (;;) {
     const std::size_t n = std::fread(buffer, 1, sizeof buffer, file);
-    if (n > 0 && cupsWriteRequestData(http, buffer, n) != HTTP_STATUS_CONTINUE) {
-      return refused("cannot send the document", cupsLastError());
+    const http_status_t status = n > 0 ? cupsWriteRequestData(http, buffer, n) : HTTP_STATUS_CONTINUE;
+    // The connection itself failed: libcups sets no IPP status for that, and names no reason for a
+    // connection the server reset.
+    if (status == HTTP_STATUS_ERROR) {
+      const int error = httpError(http);
+      return SubmitResult{kExitRefused, "the connection to the print server " + server +
+                                            " was lost before the document had left" +
+                                            (error ? std::string(": ") + std::strerror(error) : std::string())};
     }
+    if (status != HTTP_STATUS_CONTINUE) return refused("cannot send the document", cupsLastError());
     if (n < sizeof buffer) {
       if (std::ferror(file)) return SubmitResult{kExitBadFile, "cannot read " + path};
       return std::nullopt;
@@ -151,7 +159,7 @@ SubmitResult print_on_queue(http_t* http, ServerWatch& watch, const std::string&
   const http_status_t started =
       cupsSendRequest(http, request, resource, ippLength(request) + static_cast<std::size_t>(info.st_size));
   if (started != HTTP_STATUS_CONTINUE) return refused("the printer refused the job", cupsLastError());
-  if (auto failed = send_document(http, file, path)) return *failed;
+  if (auto failed = send_document(http, file, path, server_name())) return *failed;
 
   watch.document_sent(kConfirmDeadline);
   std::unique_ptr<ipp_t, IppDelete> response(cupsGetResponse(http, resource));
@@ -269,7 +277,7 @@ SubmitResult print_on_destination(cups_dest_t* dest, ServerWatch& watch, const s
       HTTP_STATUS_CONTINUE) {
     return cancel(refused("cannot start the document", cupsLastError()));
   }
-  if (auto failed = send_document(http.get(), file, path)) return cancel(*failed);
+  if (auto failed = send_document(http.get(), file, path, server)) return cancel(*failed);
   watch.document_sent(kConfirmDeadline);
   // The answer itself, not the last status libcups saw: with the answer lost, that is still the
   // success of Create-Job.

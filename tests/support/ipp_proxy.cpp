@@ -71,7 +71,7 @@ void IppProxy::serve(int listener, int stop, Deadline until) {
   std::list<Link> links;
   const auto drop = [](Link& link) {
     close(link.client);
-    close(link.server);
+    if (link.server >= 0) close(link.server);
   };
   bool listening = true;
   for (;;) {
@@ -113,7 +113,12 @@ void IppProxy::serve(int listener, int stop, Deadline until) {
       }
       if (!gone && fds[i + 1].revents) {  // from the server
         const ssize_t n = read(link.server, buffer, sizeof buffer);
-        if (n <= 0) {
+        if (n <= 0 && link.stalled) {
+          // The server may give up on the part of the request it did get; the client must still
+          // see a server that neither reads nor answers, not a connection reset.
+          close(link.server);
+          link.server = -1;
+        } else if (n <= 0) {
           gone = true;
         } else if (link.holding) {
           // held for good: the client never hears it
