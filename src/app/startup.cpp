@@ -19,8 +19,10 @@
 #include "engine_args.h"
 #include "glib_writer.h"
 #include "logger.h"
+#include "private_tree.h"
 #include "shell.h"
 #include "single_copy.h"
+#include "storage_start.h"
 #include "test_hooks.h"
 #include "system_command_bodies.h"
 
@@ -111,6 +113,10 @@ void run_application() {
   } catch (const std::exception& e) {
     throw Fatal(std::string("unable to build the application: ") + e.what());
   }
+  // The register is the user's alone; earlier versions left it readable by every local user.
+  for (const auto& failure : os::make_private_tree(data_dir)) {
+    g_warning("cannot keep the data folder private: %s", failure.c_str());
+  }
   for (const auto& warning : context.warnings) g_warning("%s", warning.c_str());
   if (!claim.warning.empty()) g_warning("%s", claim.warning.c_str());
   if (!claim.record_warning.empty()) {
@@ -120,6 +126,8 @@ void run_application() {
     g_message("%s is owned by another process on the session bus; a second start cannot bring this window forward",
               config.identifier.c_str());
   }
+
+  if (!guard_storage_at_start(data_dir, config.product_name)) return;
 
   ShellSetup setup;
   setup.window = config.main_window;

@@ -56,6 +56,17 @@ struct ShellSetup {
   std::string notice_title, notice_text;
 };
 
+// A dialog of its own, before the main window (and its web view) is made: a notice with a close
+// button, or a question whose safe answer (`no`) is the default.
+struct StartDialog {
+  std::string title, text;
+  bool question = false;
+  std::string yes, no;  // the question's buttons
+  std::optional<bool> answer_when_shown;  // test builds only: the answer given once it is shown
+};
+// Runs until it is answered; true when the user chose `yes`.
+bool shell_start_dialog(const StartDialog& dialog);
+
 // Opens the windowing runtime without command-line arguments; false when there is no display.
 bool shell_open_display();
 

@@ -1,11 +1,12 @@
 // The data folder on a disk that fills while the window is open, with the installed
 // application on a private X server and a private CUPS server: the data folder is a 1 MiB
-// tmpfs of its own. A change is said to be saved only when it lasts to the next start.
+// tmpfs of its own. A change is said to be saved only when it lasts to the next start, and a start
+// with too little room there does not open the register at all.
 import fs from 'node:fs';
 import path from 'node:path';
-import { APP_ID, check, equal, makeUser, options, removeWhenIdle, run, story, stored, toast, withApp } from './fixture.mjs';
+import { APP_ID, check, equal, makeUser, options, removeWhenIdle, run, story, stored, toast, userEnv, withApp } from './fixture.mjs';
 import {
-  CHEQUE, closePrintDialog, closeRegister, expectPrinters, fillCheque, noToast, openPrintDialog, printChequeNow, registerRows, saveCheque,
+  CHEQUE, closePrintDialog, closeRegister, expectPrinters, fillCheque, openPrintDialog, printChequeNow, registerRows, saveCheque,
 } from './workspace.mjs';
 import { waitFor } from './webdriver.mjs';
 
@@ -18,9 +19,18 @@ const filler = path.join(user.data, 'filler');
 
 const FULL = `Could not save: the disk that holds the data folder ${folder} is full. Free some space there, then make the change again.`;
 const PRINT_NOT_STORED = `The cheque was printed, but its record could not be stored: the disk that holds the data folder ${folder} is full.`;
-const STARTED_FULL =
-  `Could not save: the disk that holds the data folder ${folder} was full as Vantrel started, so the stored cheques could not ` +
-  'be read. Nothing is stored until Vantrel is started again with space free there.';
+// What the window says, in a dialog of its own, of a start with too little room.
+const REFUSED = new RegExp(
+  `The disk that holds Vantrel's data folder is full: The disk that holds the data folder ${folder} has \\d+ KiB free; ` +
+  'Vantrel needs \\d+ KiB there to open the register and store its changes. Free some space there, then start Vantrel ' +
+  'again. Nothing of the register was changed.');
+
+/** The register's files as they lie on the disk (the -shm index aside, which any reader may mark). */
+function registerFiles() {
+  const dir = path.join(folder, 'localstorage');
+  return Object.fromEntries(fs.readdirSync(dir).filter((n) => !n.endsWith('-shm'))
+    .map((n) => [n, fs.readFileSync(path.join(dir, n)).toString('base64')]));
+}
 
 /** Writes to the filler until the disk takes no more. */
 function fillDisk() {
@@ -97,26 +107,20 @@ try {
         equal(await app.quit(), 0, 'the exit code');
       });
     }],
-    ['a start on a full disk: the copy starts, warns in its log, and stores nothing over what it could not read', async () => {
+    ['a start on a full disk: the window says so before any page, and nothing of the register is touched', async () => {
       // A lock file that is gone (a tidy-up) takes a block of the disk anew.
       fs.rmSync(path.join(folder, 'instance.lock'));
       fillDisk();
-      await withApp(opts, user, 'full', async (app) => {
-        const s = app.session;
-        check(app.log().includes(`cannot write ${folder}/instance.lock: No space left on device`), `no warning in the output:\n${app.log()}`);
-        await toast(s, STARTED_FULL);
-        await typeCheque(s, 'Gaur', '900');
-        await (await s.byText('button', 'Save Cheque to Register')).click();
-        await toast(s, STARTED_FULL);
-        // Not even with room again: the register read at this start may be missing the stored one.
-        fs.rmSync(filler);
-        await noToast(s);
-        await (await s.byText('button', 'Update Saved Cheque')).click();
-        await toast(s, STARTED_FULL);
-        equal(await app.quit(), 0, 'the exit code');
-      });
+      const before = registerFiles();
+      // The notice is closed at once, as a user closes it before freeing any space.
+      const r = run(opts.x11, ['maps', '--', opts.app], { env: { ...userEnv(user), VANTREL_TEST_START_ANSWER: 'no' } });
+      equal(r.stdout.trim().split('\n').at(-1), 'maps=1 exit=0', 'windows mapped (the notice alone) and the exit code');
+      check((r.stdout + r.stderr).includes(`cannot write ${folder}/instance.lock: No space left on device`), `no warning in the output:\n${r.stdout}${r.stderr}`);
+      check(new RegExp(`\\]\\[WARN\\] the register is not opened: ${REFUSED.source}\\n`).test(r.stdout), `no line about the refusal:\n${r.stdout}`);
+      equal(registerFiles(), before, 'the register\'s files after the start on a full disk');
     }],
     ['with room again, every cheque stored before is there at the next start', async () => {
+      fs.rmSync(filler);
       await withApp(opts, user, 'room', async (app) => {
         equal(payees(await registerRows(app.session)), [CHEQUE.payee, 'Yak', 'Zebu'], 'the register after the restart');
         equal(await app.quit(), 0, 'the exit code');

@@ -5,7 +5,7 @@ const characters = (n: number) => (n === 1 ? '1 character' : `${n} characters`);
 const WHY = {
   diskFull: (folder: string) => `the disk that holds the data folder ${folder} is full.`,
   startedFull: (folder: string) =>
-    `the disk that holds the data folder ${folder} was full as Vantrel started, so the stored cheques could not be read. Nothing is stored until Vantrel is started again with space free there.`,
+    `the disk that holds the data folder ${folder} was too full as Vantrel started to store the register again. The cheques shown are the stored ones; nothing more is stored until Vantrel is started again with space free there.`,
 };
 
 export const MESSAGES = Object.freeze({

@@ -72,15 +72,16 @@ describe('room on the data folder\'s disk', () => {
       failure: { kind: 'startedFull' as const, folder: FOLDER },
       printRecord: false,
       text:
-        `Could not save: the disk that holds the data folder ${FOLDER} was full as Vantrel started, so the stored cheques ` +
-        'could not be read. Nothing is stored until Vantrel is started again with space free there.',
+        `Could not save: the disk that holds the data folder ${FOLDER} was too full as Vantrel started to store the register ` +
+        'again. The cheques shown are the stored ones; nothing more is stored until Vantrel is started again with space free there.',
     },
     {
       failure: { kind: 'startedFull' as const, folder: FOLDER },
       printRecord: true,
       text:
-        `The cheque was printed, but its record could not be stored: the disk that holds the data folder ${FOLDER} was full ` +
-        'as Vantrel started, so the stored cheques could not be read. Nothing is stored until Vantrel is started again with space free there.',
+        `The cheque was printed, but its record could not be stored: the disk that holds the data folder ${FOLDER} was too full ` +
+        'as Vantrel started to store the register again. The cheques shown are the stored ones; nothing more is stored until ' +
+        'Vantrel is started again with space free there.',
     },
   ])('the message for $failure.kind, print record $printRecord', ({ failure, printRecord, text }) => {
     expect(failureMessage(failure, printRecord)).toBe(text);
