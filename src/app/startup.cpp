@@ -23,6 +23,7 @@
 #include "shell.h"
 #include "single_copy.h"
 #include "storage_start.h"
+#include "stored_check.h"
 #include "test_hooks.h"
 #include "system_command_bodies.h"
 
@@ -140,7 +141,14 @@ void run_application() {
   machine.data_folder = data_dir;
   static auto* bodies = new printing::SystemCommandBodies(std::move(machine));
   static auto* commands = new CommandQueue(*bodies, post_to_event_loop);
-  setup.handler = commands->handler();
+  // Whether a change reached the disk is told on the event loop, not behind the prints in the queue.
+  setup.handler = [queue = commands->handler(), data_dir](PageCommand command) {
+    if (command.name != kConfirmStored) return queue(std::move(command));
+    confirm_stored(data_dir, std::move(command));
+    return true;
+  };
+  setup.unstored_change = unstored_change;
+  if (const char* answer = test_hook_value("VANTREL_TEST_CLOSE_ANSWER")) setup.close_answer = std::string(answer) == "yes";
   setup.data_dir = data_dir;
   setup.cache_dir = std::filesystem::path(g_get_user_cache_dir()) / config.identifier;
   setup.icon_png = std::move(context.window_icon_png);

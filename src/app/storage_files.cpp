@@ -67,9 +67,12 @@ struct Db {
 
 std::string db_error(sqlite3* db) { return db ? sqlite3_errmsg(db) : "cannot open"; }
 
-// Opens a store read-only: nothing is written, and no journal is folded in.
-bool open_read_only(const fs::path& file, Db& d, std::string& error) {
-  const std::string uri = "file:" + file.string() + "?mode=ro";
+// Opens a store read-only: nothing is written, and no journal is folded in. `unopened`: no one else
+// has it open (the web view has not started), so one with no pages in a -wal file is read as it
+// lies, without locks, and not even an empty -wal file is made beside it.
+bool open_read_only(const fs::path& file, Db& d, std::string& error, bool unopened = false) {
+  const bool settled = unopened && size_or_zero(companion(file, "-wal")) == 0;
+  const std::string uri = "file:" + file.string() + (settled ? "?mode=ro&immutable=1" : "?mode=ro");
   if (sqlite3_open_v2(uri.c_str(), &d.db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) != SQLITE_OK) {
     error = db_error(d.db);
     return false;
@@ -92,9 +95,9 @@ std::uint64_t store_bytes(sqlite3* db) {
 
 // The store's own check, then how many values it holds; -1 with `damage` set when either fails.
 // `bytes`: what a copy of it takes.
-long long stored_values(const fs::path& file, std::string& damage, std::uint64_t* bytes = nullptr) {
+long long stored_values(const fs::path& file, std::string& damage, std::uint64_t* bytes = nullptr, bool unopened = false) {
   Db d;
-  if (!open_read_only(file, d, damage)) return -1;
+  if (!open_read_only(file, d, damage, unopened)) return -1;
   if (bytes) *bytes = store_bytes(d.db);
   sqlite3_stmt* st = nullptr;
   if (sqlite3_prepare_v2(d.db, "PRAGMA quick_check", -1, &st, nullptr) != SQLITE_OK) {
@@ -183,7 +186,7 @@ fs::path storage_file(const fs::path& data_dir) { return data_dir / "localstorag
 
 fs::path copies_folder(const fs::path& data_dir) { return data_dir / "register-copies"; }
 
-StorageFacts read_storage_facts(const fs::path& data_dir) {
+StorageFacts read_storage_facts(const fs::path& data_dir, bool before_web_view) {
   StorageFacts f;
   f.folder = data_dir;
   f.file = storage_file(data_dir);
@@ -202,7 +205,7 @@ StorageFacts read_storage_facts(const fs::path& data_dir) {
     f.state = StoreState::empty;
   } else {
     std::uint64_t bytes = 0;
-    const long long n = stored_values(f.file, f.damage, &bytes);
+    const long long n = stored_values(f.file, f.damage, &bytes, before_web_view);
     // The -wal file holds every version of a page since it was last folded in: what the store
     // itself takes is what a copy and the page's write-back need room for.
     if (n >= 0 && bytes > 0) f.file_bytes = bytes;

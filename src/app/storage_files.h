@@ -18,8 +18,9 @@ std::filesystem::path storage_file(const std::filesystem::path& data_dir);
 // Where the good copies are kept, in the data folder.
 std::filesystem::path copies_folder(const std::filesystem::path& data_dir);
 
-// Looks at the storage file without changing it (no write, no journal folded in).
-StorageFacts read_storage_facts(const std::filesystem::path& data_dir);
+// Looks at the storage file without changing it (no write, no journal folded in). `before_web_view`:
+// the web view has not opened it yet, and no file at all is made beside it.
+StorageFacts read_storage_facts(const std::filesystem::path& data_dir, bool before_web_view = true);
 
 // Takes a good copy of the storage file: complete or not at all (written aside, flushed to the disk,
 // then renamed), and only from a file that passes its check and holds values; the newest few are kept.

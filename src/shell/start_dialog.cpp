@@ -1,11 +1,13 @@
 #include <gtk/gtk.h>
 
-#include "shell.h"
+#include "dialogs.h"
 
 namespace vantrel {
 
-bool shell_start_dialog(const StartDialog& d) {
-  GtkWidget* dialog = gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, d.question ? GTK_MESSAGE_QUESTION : GTK_MESSAGE_ERROR,
+bool shell_start_dialog(const StartDialog& d) { return run_dialog(nullptr, d); }
+
+bool run_dialog(GtkWindow* parent, const StartDialog& d) {
+  GtkWidget* dialog = gtk_message_dialog_new(parent, GTK_DIALOG_MODAL, d.question ? GTK_MESSAGE_QUESTION : GTK_MESSAGE_ERROR,
                                              GTK_BUTTONS_NONE, "%s", d.title.c_str());
   gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(dialog), "%s", d.text.c_str());
   gtk_window_set_title(GTK_WINDOW(dialog), d.title.c_str());

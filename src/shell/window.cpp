@@ -8,6 +8,7 @@
 #include "bridge.h"
 #include "context_features.h"
 #include "context_menu.h"
+#include "dialogs.h"
 #include "instance.h"
 #include "page_rules.h"
 #include "scheme.h"
@@ -101,6 +102,25 @@ void show_answer(Shell& shell, const std::string& text) {
   gtk_widget_show(dialog);
 }
 
+// A change the host has not seen reach the disk is named before the window goes, which would drop it.
+bool close_despite_unstored(Shell& shell) {
+  static bool asking = false;
+  if (asking || !shell.setup.unstored_change) return !asking;
+  const std::string why = shell.setup.unstored_change();
+  if (why.empty()) return true;
+  asking = true;
+  StartDialog question{"The last change is not stored",
+                       "The register's last change has not reached the disk: " + why +
+                           " Closing now loses it. Keep the window open to free the disk or make the data folder "
+                           "writable, then make the change again.",
+                       true, "_Close and Lose It", "_Keep the Window Open"};
+  question.answer_when_shown = shell.setup.close_answer;
+  const bool close = run_dialog(GTK_WINDOW(shell.window), question);
+  asking = false;
+  g_message("the window was closed with a change not stored: %s", close ? "closed, the change lost" : "kept open");
+  return close;
+}
+
 // The window manager's close. With a print open (on its way to the printer, or queued behind
 // other calls) the window stays until the answers have been delivered and stored, within what
 // the calls still to run may take, so a printed cheque always reaches the register and an
@@ -108,6 +128,7 @@ void show_answer(Shell& shell, const std::string& text) {
 gboolean on_delete(GtkWidget*, GdkEvent*, gpointer data) {
   auto& shell = *static_cast<Shell*>(data);
   if (shell.finishing) return TRUE;
+  if (!close_despite_unstored(shell)) return TRUE;
   const std::vector<std::string> answered(shell.calls.answered.begin(), shell.calls.answered.end());
   const auto wait = shell.setup.call_waits ? closing_wait(shell.calls.unanswered, answered, shell.setup.call_waits)
                                            : std::nullopt;

@@ -2,6 +2,7 @@
 // application on a private X server and a private CUPS server: the data folder is a 1 MiB
 // tmpfs of its own. A change is said to be saved only when it lasts to the next start, and a start
 // with too little room there does not open the register at all.
+import crypto from 'node:crypto';
 import fs from 'node:fs';
 import path from 'node:path';
 import { APP_ID, check, equal, makeUser, options, removeWhenIdle, run, story, stored, toast, userEnv, withApp } from './fixture.mjs';
@@ -25,11 +26,14 @@ const REFUSED = new RegExp(
   'Vantrel needs \\d+ KiB there to open the register and store its changes. Free some space there, then start Vantrel ' +
   'again. Nothing of the register was changed.');
 
+/** A file's size and SHA-256. */
+const digest = (file) => `${fs.statSync(file).size} ${crypto.createHash('sha256').update(fs.readFileSync(file)).digest('hex')}`;
+
 /** The register's files as they lie on the disk (the -shm index aside, which any reader may mark). */
 function registerFiles() {
   const dir = path.join(folder, 'localstorage');
   return Object.fromEntries(fs.readdirSync(dir).filter((n) => !n.endsWith('-shm'))
-    .map((n) => [n, fs.readFileSync(path.join(dir, n)).toString('base64')]));
+    .map((n) => [n, digest(path.join(dir, n))]));
 }
 
 /** Writes to the filler until the disk takes no more. */

@@ -99,7 +99,7 @@ TEST_F(WindowTest, OpensThePageInOneWindowAndEndsWithZeroWhenClosed) {
   EXPECT_EQ(page["svgOrigin"], "vantrel://localhost");
   EXPECT_EQ(page["notFound"], "Command no_such_command not found");
   EXPECT_EQ(page["viewWidth"], 1280);
-  EXPECT_EQ(page["refused"], json::array({"img-src https://example.com/x.png", "script-src https://example.com/x.js"})) << page;
+  EXPECT_EQ(page["refused"], json::array({"img-src https://example.com/x.png", "script-src-elem https://example.com/x.js"})) << page;
   EXPECT_EQ(page["dot"], 1) << page;
   EXPECT_GT(page["blobDot"], 0) << page;
   // Nothing outside our own pages is shown, in this window or a new one.

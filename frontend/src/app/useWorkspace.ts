@@ -1,8 +1,8 @@
 // The root component's state: loaded once, changed only through the store's
 // operations, written through to local storage.
 import { useCallback, useEffect, useRef, useState } from 'react';
-import { failureMessage, folderSpaceOf, loadWorkspace, openLocalStorage, performWrites, roomNeeded } from '../model';
-import type { Clock, FolderSpace, KeyValueStorage, Logger, Outcome, StorageWrite, WorkspaceState, WriteFailure } from '../model';
+import { failureMessage, folderSpaceOf, loadWorkspace, openLocalStorage, performWrites, roomNeeded, storedMarks } from '../model';
+import type { Clock, FolderSpace, KeyValueStorage, Logger, Outcome, StorageWrite, StoredMark, WorkspaceState, WriteFailure } from '../model';
 import { invokeNative, isDesktopHost } from '../print/host';
 import { useToast } from './useToast';
 
@@ -15,6 +15,12 @@ export interface WorkspaceEnv extends Clock {
    * goes ahead at once.
    */
   askSpace?: (neededBytes: number) => Promise<unknown> | undefined;
+  /**
+   * Asks the desktop host to answer once it has seen these values reach the disk; it rejects
+   * with why not when they do not. Undefined where nobody can tell: a written change counts as
+   * stored.
+   */
+  confirmStored?: (marks: StoredMark[]) => Promise<unknown> | undefined;
 }
 
 export function pageEnv(): WorkspaceEnv {
@@ -24,6 +30,7 @@ export function pageEnv(): WorkspaceEnv {
     now: () => new Date(),
     // The host logs it when there is less room than the change needs.
     askSpace: (neededBytes) => (isDesktopHost() ? invokeNative('get_data_folder_space', { neededBytes }) : undefined),
+    confirmStored: (values) => (isDesktopHost() ? invokeNative('confirm_stored', { values }) : undefined),
   };
 }
 
@@ -57,11 +64,22 @@ function useWriter(env: WorkspaceEnv): Write {
       });
       queue.current = queue.current
         .then(() => space)
-        .then((room) => {
+        .then(async (room) => {
           let failure = performWrites(writes, env.storage, env.logger, room, startedFull.current);
           if (atStart && failure?.kind === 'diskFull') {
             startedFull.current = failure.folder;
             failure = { kind: 'startedFull', folder: failure.folder };
+          }
+          // The web view takes a value whatever becomes of it on disk: it is stored once the host has seen it there.
+          const confirmed = failure === undefined && writes.length > 0 ? env.confirmStored?.(storedMarks(writes)) : undefined;
+          if (confirmed) {
+            failure = await confirmed.then(
+              () => undefined,
+              (why: unknown): WriteFailure => {
+                env.logger.error('A change is not stored', why);
+                return { kind: 'notStored', reason: typeof why === 'string' ? why : String(why) };
+              },
+            );
           }
           done(failure);
         })

@@ -35,6 +35,9 @@ export const MESSAGES = Object.freeze({
   startedOnFullDisk: (folder: string) => `Could not save: ${WHY.startedFull(folder)}`,
   printRecordNotStored: (kind: keyof typeof WHY, folder: string) =>
     `The cheque was printed, but its record could not be stored: ${WHY[kind](folder)}`,
+  notStoredYet: (reason: string) =>
+    `Not stored yet: ${reason} The change is kept in this window and written again with the next change.`,
+  printRecordNotStoredYet: (reason: string) => `The cheque was printed, but its record is not stored yet: ${reason}`,
   storedValueKept: (what: string, where: string) => `The stored ${what} could not be read; a copy was kept in ${where}.`,
   storedValueNotKept: (what: string) =>
     `The stored ${what} could not be read, and no copy could be written (local storage is full or unavailable): it is replaced at its next change.`,

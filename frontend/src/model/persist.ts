@@ -74,7 +74,30 @@ export interface FolderSpace {
  * Why a change was not stored: local storage refused it, the data folder's disk is full, or
  * it was full as the page started (`startedFull`).
  */
-export type WriteFailure = { kind: 'storage' } | { kind: 'diskFull' | 'startedFull'; folder: string };
+export type WriteFailure =
+  | { kind: 'storage' }
+  | { kind: 'diskFull' | 'startedFull'; folder: string }
+  | { kind: 'notStored'; reason: string };
+
+/**
+ * What the desktop host looks for on disk before a change counts as stored: each value's
+ * length and the FNV-1a hash of its UTF-16 code units, as the web view keeps them.
+ */
+export interface StoredMark {
+  key: string;
+  length: number;
+  hash: number;
+}
+
+export function storedMarks(writes: readonly StorageWrite[]): StoredMark[] {
+  // The last write of a key is what lies on disk.
+  const last = new Map(writes.map((write) => [write.key as string, write.value]));
+  return [...last].map(([key, value]) => {
+    let hash = 0x811c9dc5;
+    for (let i = 0; i < value.length; i++) hash = Math.imul(hash ^ value.charCodeAt(i), 0x01000193) >>> 0;
+    return { key, length: value.length, hash: hash >>> 0 };
+  });
+}
 
 /**
  * Room kept free beyond the values themselves: the web view's database writes pages, not
@@ -141,6 +164,7 @@ export function performWrites(
 /** What the user is told instead of the operation's own message. A print is never undone: only its record is missing. */
 export function failureMessage(failure: WriteFailure, printRecord = false): string {
   if (failure.kind === 'storage') return MESSAGES.saveFailed;
+  if (failure.kind === 'notStored') return printRecord ? MESSAGES.printRecordNotStoredYet(failure.reason) : MESSAGES.notStoredYet(failure.reason);
   if (printRecord) return MESSAGES.printRecordNotStored(failure.kind, failure.folder);
   return failure.kind === 'diskFull' ? MESSAGES.diskFull(failure.folder) : MESSAGES.startedOnFullDisk(failure.folder);
 }
