@@ -147,7 +147,6 @@ void run_application() {
     confirm_stored(data_dir, std::move(command));
     return true;
   };
-  setup.unstored_change = unstored_change;
   if (const char* answer = test_hook_value("VANTREL_TEST_CLOSE_ANSWER")) setup.close_answer = std::string(answer) == "yes";
   setup.data_dir = data_dir;
   setup.cache_dir = std::filesystem::path(g_get_user_cache_dir()) / config.identifier;

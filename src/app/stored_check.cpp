@@ -13,12 +13,6 @@ namespace {
 
 constexpr std::chrono::milliseconds kLookEvery{100};
 
-// The last answer's word: empty when stored. Event loop only.
-std::string& last_unstored() {
-  static std::string text;
-  return text;
-}
-
 // Whether every mark is in the store now. Never waits for a lock: the next look comes soon.
 bool marks_stored(const std::filesystem::path& file, const std::vector<StoredMark>& marks) {
   sqlite3* db = nullptr;
@@ -66,7 +60,6 @@ struct Look {
 gboolean look(gpointer p) {
   auto& l = *static_cast<Look*>(p);
   if (marks_stored(storage_file(l.data_dir), l.marks)) {
-    last_unstored().clear();
     if (const std::string error = take_good_copy(l.data_dir); !error.empty()) {
       g_warning("no good copy of the register was taken after a change: %s", error.c_str());
     }
@@ -74,9 +67,9 @@ gboolean look(gpointer p) {
     return G_SOURCE_REMOVE;
   }
   if (g_get_monotonic_time() < l.until_us) return G_SOURCE_CONTINUE;
-  last_unstored() = not_stored_reason(l.data_dir);
-  g_warning("the page's change is not stored: %s", last_unstored().c_str());
-  l.command.reply(false, last_unstored());
+  const std::string why = not_stored_reason(l.data_dir);
+  g_warning("the page's change is not stored: %s", why.c_str());
+  l.command.reply(false, why);
   return G_SOURCE_REMOVE;
 }
 
@@ -123,7 +116,5 @@ void confirm_stored(const std::filesystem::path& data_dir, PageCommand command) 
   g_timeout_add_full(G_PRIORITY_DEFAULT, static_cast<guint>(kLookEvery.count()), look, l,
                      [](gpointer p) { delete static_cast<Look*>(p); });
 }
-
-std::string unstored_change() { return last_unstored(); }
 
 }  // namespace vantrel

@@ -2,7 +2,7 @@
 // "Saved" only once the host has seen the change on disk. The page hands the host, for each value it
 // has just given the web view, the value's length and hash; the host reads the web view's store
 // until every one is there, takes a good copy of it, and answers. Where they do not arrive in time,
-// the answer says so and why, and the change counts as not stored until a later one arrives.
+// the answer says so and why.
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -39,8 +39,5 @@ inline constexpr const char* kConfirmStored = "confirm_stored";
 // Answers the page's confirm_stored on the event loop (never blocking it): looks at the store every
 // little while until the marks are there or the wait is over. Takes a good copy once they are.
 void confirm_stored(const std::filesystem::path& data_dir, PageCommand command);
-
-// Why the page's last change is not stored; empty when every change it asked about was.
-std::string unstored_change();
 
 }  // namespace vantrel

@@ -52,9 +52,8 @@ struct ShellSetup {
   std::string test_eval;                   // test builds only: run in the page once loaded
   FetchFault fetch_fault;                  // test builds only: page files that fail to load
   std::function<void()> on_window_gone;    // once, as the main window goes (before the loop ends)
-  // Why the page's last change is not stored, empty when it is: the close asks first where it is not.
-  std::function<std::string()> unstored_change;
-  std::optional<bool> close_answer;        // test builds only: that question answered once shown
+  // Test builds only: the close's question about a change not stored, answered once shown.
+  std::optional<bool> close_answer;
   // A hazard the user must know of, shown in a dialog over the window; none when the title is empty.
   std::string notice_title, notice_text;
 };

@@ -5,13 +5,14 @@
 import crypto from 'node:crypto';
 import fs from 'node:fs';
 import path from 'node:path';
-import { APP_ID, check, equal, makeUser, options, removeWhenIdle, run, story, stored, toast, userEnv, withApp } from './fixture.mjs';
+import { APP_ID, check, equal, makeUser, options, removeWhenIdle, run, story, stored, TITLE, toast, userEnv, withApp } from './fixture.mjs';
 import {
   CHEQUE, closePrintDialog, closeRegister, expectPrinters, fillCheque, openPrintDialog, printChequeNow, registerRows, saveCheque,
 } from './workspace.mjs';
 import { waitFor } from './webdriver.mjs';
 
 const QUEUE = 'Vantrel_PDF';
+const KEPT_OPEN = ']: the window was closed with a change not stored: kept open\n';
 const opts = options();
 const root = fs.mkdtempSync(path.join(process.env.TMPDIR ?? '/tmp', 'vantrel-e2e-full-disk-'));
 const user = makeUser(root);
@@ -75,7 +76,8 @@ try {
   const mounted = run('mount', ['-t', 'tmpfs', '-o', 'size=1M', 'tmpfs', user.data]);
   check(mounted.status === 0, `mounting a 1 MiB tmpfs as the data folder's disk (needs root): ${mounted.stderr}`);
   await story('full disk', [
-    ['the disk fills while the window is open: a save and a print\'s record say they were not stored', async () => {
+    ['the disk fills while the window is open: a save and a print\'s record say they were not stored, and the close stores them once there is room', async () => {
+      user.env = { VANTREL_TEST_CLOSE_ANSWER: 'no' };
       await withApp(opts, user, 'filling', async (app) => {
         const s = app.session;
         await fillCheque(s);
@@ -103,11 +105,15 @@ try {
         equal(await storedPayees(s), [CHEQUE.payee], 'the register the web view holds after the print');
         await closePrintDialog(s);
 
-        // Room again: the register is written whole with its next change.
+        // Closed on the full disk: the close names the change that is not stored, and the window stays.
+        const closed = run(opts.x11, ['close', TITLE, '10']);
+        check(closed.status === 0, `closing the window: ${closed.stderr}`);
+        await waitFor('the close\'s question', async () => app.log().includes(KEPT_OPEN));
+        equal(payees(await registerRows(s)), [CHEQUE.payee, 'Yak', 'Zebu'], 'the register shown after the close was declined');
+        await closeRegister(s);
+
+        // Room again, and the window closed with no change made since: the close stores the register first.
         fs.rmSync(filler);
-        await (await s.byText('button', 'Update Saved Cheque')).click();
-        await waitFor('the register to be stored', async () => (await storedPayees(s)).length === 3);
-        equal(await storedPayees(s), [CHEQUE.payee, 'Yak', 'Zebu'], 'the register the web view holds with room');
         equal(await app.quit(), 0, 'the exit code');
       });
     }],
@@ -123,7 +129,7 @@ try {
       check(new RegExp(`\\]\\[WARN\\] the register is not opened: ${REFUSED.source}\\n`).test(r.stdout), `no line about the refusal:\n${r.stdout}`);
       equal(registerFiles(), before, 'the register\'s files after the start on a full disk');
     }],
-    ['with room again, every cheque stored before is there at the next start', async () => {
+    ['the window closed before space was freed: with room again, every cheque is there at the next start', async () => {
       fs.rmSync(filler);
       await withApp(opts, user, 'room', async (app) => {
         equal(payees(await registerRows(app.session)), [CHEQUE.payee, 'Yak', 'Zebu'], 'the register after the restart');

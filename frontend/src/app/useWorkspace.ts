@@ -1,7 +1,9 @@
 // The root component's state: loaded once, changed only through the store's
 // operations, written through to local storage.
 import { useCallback, useEffect, useRef, useState } from 'react';
-import { failureMessage, folderSpaceOf, loadWorkspace, openLocalStorage, performWrites, roomNeeded, storedMarks } from '../model';
+import {
+  failureMessage, folderSpaceOf, loadWorkspace, openLocalStorage, performWrites, roomNeeded, storedMarks, unstoredAfter, writesOfKeys,
+} from '../model';
 import type { Clock, FolderSpace, KeyValueStorage, Logger, Outcome, StorageWrite, StoredMark, WorkspaceState, WriteFailure } from '../model';
 import { invokeNative, isDesktopHost } from '../print/host';
 import { useToast } from './useToast';
@@ -33,6 +35,9 @@ export function pageEnv(): WorkspaceEnv {
     confirmStored: (values) => (isDesktopHost() ? invokeNative('confirm_stored', { values }) : undefined),
   };
 }
+
+/** What the desktop host calls on the page's global object as the window is closed. */
+export const STORE_BEFORE_CLOSE = '__VANTREL_STORE_BEFORE_CLOSE__';
 
 /** `printRecord`: the writes store a print's record, and a failure says so. */
 export type Run = (op: (state: WorkspaceState) => Outcome, printRecord?: boolean) => void;
@@ -99,7 +104,17 @@ export function useWorkspace() {
   const [toastMessage, showToast] = useToast();
   // Stored data that could not be read: a warning that stays until dismissed.
   const [notice, setNotice] = useState<string | null>(null);
-  const write = useWriter(env);
+  const writer = useWriter(env);
+  // The keys whose last write did not last: stored again before the window closes.
+  const unstored = useRef<ReadonlySet<string>>(new Set());
+  const write: Write = useCallback(
+    (writes, done, atStart) =>
+      writer(writes, (failure) => {
+        unstored.current = unstoredAfter(unstored.current, writes, failure);
+        done(failure);
+      }, atStart),
+    [writer],
+  );
   // Operations read the latest state, not the one of the last drawing, so
   // several calls in one user action (Save: template, then calibration)
   // build on each other.
@@ -128,6 +143,20 @@ export function useWorkspace() {
     },
     [write, showToast],
   );
+
+  // The desktop host asks this as the window is closed: null once every value is stored, else
+  // why not, which the close's question names.
+  useEffect(() => {
+    const page = globalThis as unknown as Record<string, unknown>;
+    page[STORE_BEFORE_CLOSE] = () =>
+      new Promise<string | null>((resolve) => {
+        if (unstored.current.size === 0) return resolve(null);
+        write(writesOfKeys(current.current, unstored.current), (failure) => resolve(failure ? failureMessage(failure) : null));
+      });
+    return () => {
+      delete page[STORE_BEFORE_CLOSE];
+    };
+  }, [write]);
 
   const dismissNotice = useCallback(() => setNotice(null), []);
 

@@ -55,6 +55,21 @@ export function startWrites(state: WorkspaceState, held: readonly string[] = [])
   return START_ORDER.map((part) => writeOf(state, part)).filter((write) => !held.includes(write.key));
 }
 
+/** The keys not stored after a batch of writes: the batch's keys join them on a failure, leave them once stored. */
+export function unstoredAfter(unstored: ReadonlySet<string>, writes: readonly StorageWrite[], failure?: WriteFailure): Set<string> {
+  const next = new Set(unstored);
+  for (const write of writes) {
+    if (failure) next.add(write.key);
+    else next.delete(write.key);
+  }
+  return next;
+}
+
+/** The writes that store again the values under `keys`, as the state holds them now. */
+export function writesOfKeys(state: WorkspaceState, keys: ReadonlySet<string>): StorageWrite[] {
+  return CHANGE_ORDER.filter((part) => keys.has(KEY_OF[part])).map((part) => writeOf(state, part));
+}
+
 /** Performs the writes in order; false when any failed (each failure is logged). */
 export function commitWrites(writes: readonly StorageWrite[], storage: KeyValueStorage, logger: Logger): boolean {
   let ok = true;
