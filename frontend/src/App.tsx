@@ -3,9 +3,9 @@
  * changes them only through the store's operations, and draws the one screen:
  * header, due banner, editor beside preview, the four dialogs (always mounted,
  * hidden while closed, so each keeps its own view state), the toast, and the
- * two template overlays above everything.
+ * two template overlays and the question before a record is deleted above everything.
  */
-import { useMemo } from 'react';
+import { useMemo, useState } from 'react';
 import * as store from './model';
 import type { ChequeData, ChequeRecord, ChequeTemplate, DialogName, PrinterCalibration, RecordStatus } from './model';
 import type { CreateRequest } from './settings/settingsRules';
@@ -13,6 +13,7 @@ import { AppHeader, PrintButton, sizeBadgeText } from './app/AppHeader';
 import { DueBanner } from './app/DueBanner';
 import { Toasts } from './app/Toast';
 import { CannotDeleteAlert, DeleteTemplateConfirm } from './app/TemplateOverlays';
+import { DeleteRecordConfirm } from './app/DeleteRecordConfirm';
 import { useWorkspace } from './app/useWorkspace';
 import { ChequeForm } from './editor/ChequeForm';
 import { ChequePreview } from './preview/ChequePreview';
@@ -41,6 +42,9 @@ function PreviewBar({ template, canPrint, refusal, onPrint }: { template: Cheque
 export default function App() {
   const { state, run, toastMessage, notice, dismissNotice, clock } = useWorkspace();
   const { templates, calibration, chequeData, records } = state;
+  // The id of the record whose bin was pressed, until the user answers the question.
+  const [deleteAsked, setDeleteAsked] = useState<string | null>(null);
+  const recordToDelete = deleteAsked === null ? undefined : records.find((r) => r.id === deleteAsked);
 
   const activeTemplate = store.activeTemplate(templates, state.activeTemplateId);
   const dueCount = store.dueCount(records, store.todayDate());
@@ -72,7 +76,12 @@ export default function App() {
       recordPrinted: (printed?: ChequeData) => run((s) => store.recordPrinted(s, printed, clock), true),
       resetForm: () => run((s) => store.resetForm(s, clock)),
       loadRecord: (r: ChequeRecord) => run((s) => store.loadRecord(s, r)),
-      deleteRecord: (id: string) => run((s) => store.deleteRecord(s, id)),
+      askDeleteRecord: (id: string) => setDeleteAsked(id),
+      cancelDeleteRecord: () => setDeleteAsked(null),
+      deleteRecord: (id: string) => {
+        setDeleteAsked(null);
+        run((s) => store.deleteRecord(s, id));
+      },
       updateRecordStatus: (id: string, status: RecordStatus) => run((s) => store.updateRecordStatus(s, id, status)),
       directPrint: (r: ChequeRecord) => run((s) => store.directPrint(s, r)),
       createForDate: (date: string) => run((s) => store.createForDate(s, date)),
@@ -126,6 +135,7 @@ export default function App() {
               savedPayees={state.savedPayees}
               onDeleteSavedPayee={on.deleteSavedPayee}
               onSaveCheque={on.saveCheque}
+              saveUpdates={store.saveUpdatesRecord(state)}
               onResetForm={on.resetForm}
               refusals={{
                 payee: printed.payee.refusal,
@@ -172,7 +182,7 @@ export default function App() {
         onClose={on.closeRegister}
         records={records}
         onSelectRecord={on.loadRecord}
-        onDeleteRecord={on.deleteRecord}
+        onDeleteRecord={on.askDeleteRecord}
         onUpdateRecordStatus={on.updateRecordStatus}
         onDirectPrint={on.directPrint}
         onOpenCalendar={on.openCalendar}
@@ -182,7 +192,7 @@ export default function App() {
         onClose={on.closeCalendar}
         records={records}
         onSelectRecord={on.loadRecord}
-        onDeleteRecord={on.deleteRecord}
+        onDeleteRecord={on.askDeleteRecord}
         onUpdateRecordStatus={on.updateRecordStatus}
         onDirectPrint={on.printFromCalendar}
         onCreateForDate={on.createForDate}
@@ -195,6 +205,13 @@ export default function App() {
           template={state.templatePendingDelete}
           onCancel={on.cancelDeleteTemplate}
           onConfirm={on.confirmDeleteTemplate}
+        />
+      )}
+      {recordToDelete && (
+        <DeleteRecordConfirm
+          record={recordToDelete}
+          onCancel={on.cancelDeleteRecord}
+          onConfirm={() => on.deleteRecord(recordToDelete.id)}
         />
       )}
       {state.cannotDeleteMessage && <CannotDeleteAlert message={state.cannotDeleteMessage} onOk={on.dismissCannotDelete} />}

@@ -3,7 +3,7 @@
 import { act, fireEvent, screen, waitFor, within } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import type { ChequeRecord } from './model';
-import { fillForm, renderApp, storedJson } from './app/testing/page';
+import { fillForm, pdfText, renderApp, storedJson } from './app/testing/page';
 import { installFakeHost, type FakeHost } from './print/testing/fakeHost';
 
 const TYPED = 'Two Thousand Five Hundred Rupees and Zero Cents Only';
@@ -21,11 +21,6 @@ afterEach(() => {
 const printDialog = () => screen.getByRole('dialog', { name: 'Print Cheque Preview' });
 const confirm = () => screen.queryByRole('alertdialog', { name: 'Words Do Not Match the Amount' });
 const words = () => screen.getByPlaceholderText('Words will generate automatically as you type...') as HTMLTextAreaElement;
-/** The texts the PDF shows: pdf-lib writes each as a hex string before its Tj. */
-function pdfText(args: Record<string, unknown>): string {
-  const file = String.fromCharCode(...(args.bytes as number[]));
-  return [...file.matchAll(/<([0-9A-Fa-f]+)>\s*Tj/g)].map(([, hex]) => hex.replace(/../g, (b) => String.fromCharCode(parseInt(b, 16)))).join('\n');
-}
 
 /** 2500 with its words, then the words typed over by hand and the amount changed to 25000. */
 function wordsLeftBehind() {

@@ -15,12 +15,13 @@ afterEach(() => {
 const TOO_LARGE = 'Cannot print: the amount is too large to write in words on the Indian scale (at most Rs. 9,999,999,999.99).';
 // Without the stars, figures of ten digits keep to their box.
 const indian = { ...DEFAULT_CALIBRATION, numberingScale: 'indian', addStarProtection: false };
-// Saved while the calibration words on the western scale.
+// Stored without words: the Indian scale has none for it. (Words stored with such a record were
+// typed for it and stay as stored, see AppRecordWords.test.tsx.)
 const large = record({
   id: 'rec-large',
   payee: 'Ceylon Electricity Board',
   amount: 12_345_678_901,
-  amountInWords: 'Twelve Billion Three Hundred Forty Five Million Six Hundred Seventy Eight Thousand Nine Hundred One Rupees and Zero Cents Only',
+  amountInWords: '',
 });
 
 const register = () => screen.getByRole('dialog', { name: 'Cheque Register & Saved Cheques' });

@@ -59,17 +59,18 @@ describe('a form bound to a printed record', () => {
     ]);
   });
 
+  // The save button says what it will do: update the printed record, or save a new one.
   it.each([
-    ['unchanged: the printed record keeps its status, and nothing is due', () => {}, [['Alpha Traders', 1000, 'printed']], null],
-    ['with another payee: a new saved record beside the printed one', () => fillForm('Beta Holdings', '1000'),
+    ['unchanged: the printed record keeps its status, and nothing is due', () => {}, 'Update Saved Cheque', [['Alpha Traders', 1000, 'printed']], null],
+    ['with another payee: a new saved record beside the printed one', () => fillForm('Beta Holdings', '1000'), 'Save Cheque to Register',
       [['Beta Holdings', 1000, 'saved'], ['Alpha Traders', 1000, 'printed']], 'Cheque Date Alert: You have 1 post-dated cheque due today or overdue!'],
-  ] as const)('loaded by Edit and saved %s', async (_case, change, records, due) => {
+  ] as const)('loaded by Edit and saved %s', async (_case, change, label, records, due) => {
     renderApp();
     fillForm('Alpha Traders', '1000');
     await printFromForm();
     editFromRegister('Alpha Traders');
     change();
-    fireEvent.click(screen.getByRole('button', { name: 'Update Saved Cheque' }));
+    fireEvent.click(screen.getByRole('button', { name: label }));
     await storedSoon(records);
     expect(banner()?.textContent ?? null).toBe(due);
   });

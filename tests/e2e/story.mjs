@@ -57,14 +57,18 @@ function samePlaces(reference, printed, along) {
 let saved; // the record as saved, before printing
 let printed; // the stored values after printing
 let csvPath;
+let dayBeforeStart; // where the application runs, just before its first start
 
 try {
   await story('first cheque', [
     ['a new user starts with no data', async () => {
       check(!fs.existsSync(path.join(user.data, 'lk.vantrel.desktop')), 'the data folder exists before the first start');
+      dayBeforeStart = todayIn(tz);
     }],
     ['write, save and print the cheque', () => withApp(opts, user, 'first', async (app) => {
       const s = app.session;
+      // The page formed its today between these two readings.
+      const daysAtStart = [...new Set([dayBeforeStart, todayIn(tz)])];
       equal(await activeTemplateName(s), 'Standard Sri Lanka CTS (180mm × 90mm)', 'the template of a new user');
       equal((await stored(s, 'cheque_desktop_records')), [], 'the register of a new user');
 
@@ -117,8 +121,13 @@ try {
       equal(rows.map((r) => r.badge), ['Printed'], 'the register badges');
       check(rows[0].text.includes(CHEQUE.payee) && rows[0].text.includes(`Rs. ${CHEQUE.figures}`), `the register row: ${rows[0].text}`);
 
-      await (await s.find('button[title="Export Cheque Register to CSV"]')).click();
-      csvPath = path.join(user.downloads, `cheque_register_${todayIn(tz)}.csv`);
+      // The register names the file by its own today, formed when the page started: a run that
+      // passes midnight where the application runs still finds it.
+      const exportButton = await s.find('button[title="Export Cheque Register to CSV"]');
+      const fileName = await exportButton.attribute('data-download');
+      check(daysAtStart.some((day) => fileName === `cheque_register_${day}.csv`), `the export's name ${fileName}, days at start ${daysAtStart}`);
+      await exportButton.click();
+      csvPath = path.join(user.downloads, fileName);
       await waitFor(`the export ${csvPath}`, () => fs.existsSync(csvPath) && /download saved to/.test(app.log()));
       await closeRegister(s);
       printed = await storedValues(s);

@@ -1,11 +1,12 @@
 // The two overlays of the template delete flow. They lie above every dialog
-// (the settings stay open underneath), on their own higher layer.
+// (the settings stay open underneath), on their own higher layer. The alert panel is shared with
+// the question before a register record is deleted.
 import type { ReactNode } from 'react';
 import { Trash2, TriangleAlert } from 'lucide-react';
 import type { ChequeTemplate } from '../model';
 import { DialogFrame } from '../ui/DialogFrame';
 
-function Overlay({ border, label, children }: { border: string; label: string; children: ReactNode }) {
+export function Overlay({ border, label, children }: { border: string; label: string; children: ReactNode }) {
   return (
     <DialogFrame layer="alert">
       <div role="alertdialog" aria-modal="true" aria-label={label} className={`w-full max-w-[448px] space-y-4 rounded-xl border bg-[#26262e] p-6 shadow-2xl ${border}`}>

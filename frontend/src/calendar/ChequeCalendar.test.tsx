@@ -105,10 +105,19 @@ describe('ChequeCalendar grid and summary', () => {
     expect(cb.onCreateForDate).toHaveBeenCalledWith('2026-12-14');
   });
 
+  it.each<[string, ChequeRecord[], string]>([
+    ['none', [], 'Due / Overdue0 chequesPost-Dated0 cheques'],
+    ['one of each', [RECORDS[1], RECORDS[3]], 'Due / Overdue1 chequePost-Dated1 cheque'],
+    ['two post-dated', [RECORDS[1], RECORDS[2]], 'Due / Overdue0 chequesPost-Dated2 cheques'],
+  ])('the due and post-dated cards count %s with the noun to match', (_case, records, counts) => {
+    renderCalendar(records);
+    expect(summary().replace(/ /g, '')).toContain(counts.replace(/ /g, ''));
+  });
+
   it('counts an undated record only in the header and the foot', () => {
     renderCalendar([RECORDS[5]]);
     expect(screen.getByText('1 Total Registered')).toBeInTheDocument();
-    expect(screen.getByText('1 registered cheques across all months')).toBeInTheDocument();
+    expect(screen.getByText('1 registered cheque across all months')).toBeInTheDocument();
     expect(screen.queryAllByTestId('cell-count')).toHaveLength(0);
     expect(summary()).toContain('Due / Overdue0 cheques');
   });

@@ -12,6 +12,7 @@ import { memo, useCallback, useMemo, useState, type CSSProperties, type Dispatch
 import { ArrowRight, CalendarDays, ChevronLeft, ChevronRight, Clock, Search, TriangleAlert } from 'lucide-react';
 import type { ChequeRecord, RecordStatus } from '../model';
 import { todayDate } from '../model';
+import { chequeWord } from '../model/labels';
 import { formatRupees } from '../texts';
 import { DialogFrame } from '../ui/DialogFrame';
 import { DialogHeader, HeaderButton } from '../ui/DialogHeader';
@@ -272,11 +273,11 @@ const SummaryCards = memo(function SummaryCards({ summary }: { summary: MonthSum
         {formatRupees(summary.printedAmount)} <Pill tone="bg-blue-500/20 text-blue-300">{summary.printedCount}</Pill>
       </SummaryCard>
       <SummaryCard label="Due / Overdue" tone="text-amber-400">
-        {summary.pendingCount} {summary.pendingCount === 1 ? 'cheque' : 'cheques'}
+        {summary.pendingCount} {chequeWord(summary.pendingCount)}
         {summary.pendingCount > 0 && <TriangleAlert className="ml-1 inline h-4 w-4 animate-pulse text-amber-400" aria-hidden />}
       </SummaryCard>
       <SummaryCard label="Post-Dated" tone="text-indigo-400">
-        {summary.postDatedCount} cheques <Clock className="ml-1 inline h-4 w-4 text-indigo-400" aria-hidden />
+        {summary.postDatedCount} {chequeWord(summary.postDatedCount)} <Clock className="ml-1 inline h-4 w-4 text-indigo-400" aria-hidden />
       </SummaryCard>
     </div>
   );

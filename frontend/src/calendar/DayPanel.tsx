@@ -1,7 +1,7 @@
 import { memo } from 'react';
 import { CalendarDays, Pencil, Printer, Trash2 } from 'lucide-react';
 import type { ChequeRecord, RecordStatus } from '../model';
-import { CALENDAR_STATUS_CHOICES } from '../model/labels';
+import { CALENDAR_STATUS_CHOICES, chequeWord } from '../model/labels';
 import { formatRupees } from '../texts';
 import { amountOf, textOf } from '../register/recordFields';
 import { calendarStatusBadge, chequeCountText, type CalendarBadgeKind } from './calendarLogic';
@@ -150,7 +150,7 @@ export const DayPanel = memo(function DayPanel(props: DayPanelProps) {
       )}
 
       <div className="mt-auto flex items-center justify-between border-t border-[#343444] pt-3 text-xs text-gray-400">
-        <span>{props.totalRegistered} registered cheques across all months</span>
+        <span>{props.totalRegistered} registered {chequeWord(props.totalRegistered)} across all months</span>
         <button
           type="button"
           onClick={props.onClose}

@@ -185,10 +185,14 @@ describe('amount in words', () => {
     expect(screen.queryByRole('button', { name: 'Auto' })).toBeNull();
   });
 
-  test('a space typed and deleted in the words leaves them automatic: a later amount still rewrites them', async () => {
+  test('a space typed after the words and deleted leaves them automatic: a later amount still rewrites them', async () => {
     const { user, amountBox, wordsBox, owner } = setup();
     await user.type(amountBox, '2500');
+    // Blanks at the end are not read on the leaf: the words are still the amount's own.
     await user.type(wordsBox, ' ');
+    expect(owner.manual).toBe(false);
+    expect(document.getElementById('words-mismatch')).toBeNull();
+    await user.type(wordsBox, 'X');
     expect(owner.manual).toBe(true);
     await user.type(wordsBox, '{Backspace}');
     expect(owner.manual).toBe(false);

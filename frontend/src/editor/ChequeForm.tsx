@@ -13,6 +13,8 @@
  * - `savedPayees` ([]): saved payee names, newest first, offered as suggestions.
  * - `onDeleteSavedPayee(name)`: optional; each suggestion gets a delete cross when given.
  * - `onSaveCheque()`: optional; the save button appears when given.
+ * - `saveUpdates`: whether that button rewrites the cheque's record (by default: the cheque has an
+ *   id) or makes a new one; its label says which.
  * - `onResetForm()`: optional; the "Clear" button appears when given.
  * - `refusals`: optional; why the payee, the words or the figures keep the cheque from printing,
  *   each shown under its own box.
@@ -40,6 +42,7 @@ export interface ChequeFormProps {
   savedPayees?: readonly string[];
   onDeleteSavedPayee?: (name: string) => void;
   onSaveCheque?: () => void;
+  saveUpdates?: boolean;
   onResetForm?: () => void;
   refusals?: FieldRefusals;
 }
@@ -95,6 +98,7 @@ export function ChequeForm({
   savedPayees = [],
   onDeleteSavedPayee,
   onSaveCheque,
+  saveUpdates = data.id !== undefined && data.id !== '',
   onResetForm,
   refusals = {},
 }: ChequeFormProps) {
@@ -359,7 +363,7 @@ export function ChequeForm({
             }
           >
             <BookmarkCheck size={16} />
-            {data.id ? 'Update Saved Cheque' : 'Save Cheque to Register'}
+            {saveUpdates ? 'Update Saved Cheque' : 'Save Cheque to Register'}
           </button>
         )}
         {onResetForm && (

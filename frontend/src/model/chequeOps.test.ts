@@ -11,6 +11,7 @@ import {
   rememberPayee,
   resetForm,
   saveCheque,
+  saveUpdatesRecord,
   setCalibration,
   updateRecordStatus,
 } from './chequeOps';
@@ -124,7 +125,9 @@ describe('a record whose leaf went out is never overwritten by another cheque', 
     ['date', { date: '2026-06-16' }],
     ['cheque number', { chequeNumber: '000124' }],
     ['crossing', { chequeType: 'not_crossed' }],
+    ['amount in words', { amountInWords: 'One Thousand Five Hundred Rupees and Cents 00/100 Only' }],
   ];
+  const sameWordsSpaced = { amountInWords: '  One Thousand  Five Hundred Rupees and Zero Cents Only ' };
 
   type Row = readonly [string, ChequeRecord | undefined, Partial<ChequeData>, 'save' | 'print', ReturnType<typeof recordWrite>];
   const rows: Row[] = [
@@ -135,7 +138,8 @@ describe('a record whose leaf went out is never overwritten by another cheque', 
     ...(['printed', 'cleared', 'cancelled'] as const).flatMap((status) => [
       [`${status}, unchanged, print (a reprint)`, leaf(status), {}, 'print', 'inPlace'],
       [`${status}, unchanged, save`, leaf(status), {}, 'save', 'keepStatus'],
-      [`${status}, other words only, save`, leaf(status), { amountInWords: 'By hand' }, 'save', 'keepStatus'],
+      [`${status}, the words only respaced, save`, leaf(status), sameWordsSpaced, 'save', 'keepStatus'],
+      [`${status}, the words only respaced, print`, leaf(status), sameWordsSpaced, 'print', 'inPlace'],
       ...changes.flatMap(([field, change]): Row[] => [
         [`${status}, another ${field}, save`, leaf(status), change, 'save', 'new'],
         [`${status}, another ${field}, print`, leaf(status), change, 'print', 'new'],
@@ -172,6 +176,17 @@ describe('a record whose leaf went out is never overwritten by another cheque', 
     }
   });
 
+  it.each<[string, ChequeRecord | undefined, Partial<ChequeData>, boolean]>([
+    ['a form whose record is gone', undefined, {}, false],
+    ['a saved record changed', leaf('saved'), { payee: 'Beta Holdings' }, true],
+    ['a printed record unchanged', leaf('printed'), {}, true],
+    ['a printed record with other words', leaf('printed'), { amountInWords: 'By hand' }, false],
+    ['a cleared record with another date', leaf('cleared'), { date: '2026-07-01' }, false],
+  ])('saveUpdatesRecord: %s', (_case, bound, change, updates) => {
+    const state = bound ? statesFrom(bound, change) : withForm(freshState(), { ...filled, id: 'rec-gone' });
+    expect(saveUpdatesRecord(state)).toBe(updates);
+  });
+
   it('the same cheque printed again is recorded in place with the new print time', () => {
     const printed = leaf('printed');
     const later = '2026-06-15T05:00:00.000Z';
@@ -183,9 +198,9 @@ describe('a record whose leaf went out is never overwritten by another cheque', 
 
   it.each<RecordStatus>(['printed', 'cleared', 'cancelled'])('saving an unchanged %s record updates it in place and keeps its status and print time', (status) => {
     const bound = leaf(status);
-    const { state, toast } = saveCheque(statesFrom(bound, { amountInWords: 'Typed again' }), clockAt(T0));
+    const { state, toast } = saveCheque(statesFrom(bound, sameWordsSpaced), clockAt(T0));
     expect(state.records.map((r) => r.id)).toEqual(['rec-0', bound.id]);
-    expect(state.records[1]).toEqual({ ...bound, amountInWords: 'Typed again' });
+    expect(state.records[1]).toEqual({ ...bound, ...sameWordsSpaced });
     expect(toast).toBe(MESSAGES.chequeUpdated(bound.payee));
   });
 
@@ -271,9 +286,9 @@ describe('register operations', () => {
     expect(toast).toBe('Status updated to cleared');
   });
 
-  it('loads a record into the form and its template, keeping the words mode', () => {
+  it('loads a record into the form and its template', () => {
     const loaded = record({ bankId: 'custom-5', chequeNumber: '42', status: 'printed', printedAt: T0 });
-    const state = { ...freshState(), isManualWords: true };
+    const state = freshState();
     const { state: next, toast, writes } = loadRecord(state, loaded);
     expect(next.activeTemplateId).toBe('custom-5');
     expect(next.chequeData).toEqual({
@@ -286,9 +301,25 @@ describe('register operations', () => {
       amount: 1500,
       amountInWords: loaded.amountInWords,
     });
-    expect(next.isManualWords).toBe(true);
     expect(toast).toBe('Loaded cheque for "Sri Lanka Telecom" into editor');
     expect(writes.map((w) => w.key)).toEqual([STORAGE_KEYS.activeTemplate]);
+  });
+
+  // Words typed by hand stay as stored, so a reprint prints them and an unchanged update keeps them.
+  it.each<[string, string, 'western' | 'indian', boolean, boolean]>([
+    ['hand-typed words, automatic mode before', 'One Thousand Five Hundred Rupees and Cents 00/100 Only', 'western', false, true],
+    ['hand-typed words, manual mode before', 'One Thousand Five Hundred Rupees and Cents 00/100 Only', 'western', true, true],
+    ['the amount\'s own words, manual mode before', 'One Thousand Five Hundred Rupees and Zero Cents Only', 'western', true, false],
+    ['the own words with a stray blank', 'One Thousand Five Hundred Rupees and Zero Cents Only ', 'western', false, false],
+    ['the own words of the other scale', 'One Thousand Five Hundred Rupees and Zero Cents Only', 'indian', false, false],
+    ['western words for a lakh amount on the Indian scale', 'One Hundred Fifty Thousand Rupees and Zero Cents Only', 'indian', false, true],
+  ])('loading a record with %s sets the words mode from its words', (_case, amountInWords, numberingScale, manualBefore, manual) => {
+    const amount = amountInWords.startsWith('One Hundred Fifty') ? 150000 : 1500;
+    const base = freshState();
+    const state = { ...base, isManualWords: manualBefore, calibration: { ...base.calibration, numberingScale } };
+    const next = loadRecord(state, record({ amount, amountInWords, status: 'printed', printedAt: T0 })).state;
+    expect(next.isManualWords).toBe(manual);
+    expect(next.chequeData.amountInWords).toBe(amountInWords);
   });
 
   it('never stores "undefined" as the active id for a record without a template id', () => {

@@ -1,5 +1,6 @@
 // The cheque in the editor and the register: save, record a print, load,
 // delete, re-status, and the remembered payees.
+import { hasHandWords, sameWords } from './handWords';
 import { MAX_SAVED_PAYEES, RECORD_ID_PREFIX } from './constants';
 import { todayDate } from './dates';
 import { newId } from './ids';
@@ -37,14 +38,17 @@ function withPayee(state: WorkspaceState, payee: string): WorkspaceState {
 }
 
 /**
- * The fields that make a leaf what it is (payee, amount, date, cheque number, crossing): a change of
- * any of them makes another cheque. A record without a cheque number matches a form whose box is empty.
+ * What makes a leaf what it is: every text that reaches the paper (date, payee, amount, words,
+ * crossing) and the leaf's own number, printed on it beforehand; a change of any of them makes
+ * another cheque. Words count as the reader sees them (`sameWords`). A record without a cheque
+ * number matches a form whose box is empty.
  */
 export function sameLeaf(record: ChequeRecord, cheque: ChequeData): boolean {
   return (
     record.payee === cheque.payee &&
     record.amount === cheque.amount &&
     record.date === cheque.date &&
+    sameWords(record.amountInWords, cheque.amountInWords) &&
     (record.chequeNumber ?? '') === (cheque.chequeNumber ?? '') &&
     record.chequeType === cheque.chequeType
   );
@@ -105,9 +109,17 @@ function placeRecord(records: readonly ChequeRecord[], record: ChequeRecord): { 
 const freshRecordId = (state: WorkspaceState, now: Date) =>
   newId(RECORD_ID_PREFIX, now, (id) => state.records.some((record) => record.id === id));
 
+const boundRecord = (state: Pick<WorkspaceState, 'records'>, cheque: ChequeData) =>
+  cheque.id === undefined ? undefined : state.records.find((record) => record.id === cheque.id);
+
+/** Whether saving the form rewrites the record it is bound to, rather than making a new one. */
+export function saveUpdatesRecord(state: Pick<WorkspaceState, 'records' | 'chequeData'>): boolean {
+  return recordWrite(boundRecord(state, state.chequeData), state.chequeData, 'save') !== 'new';
+}
+
 /** The record the form's cheque goes to, and how (`recordWrite`). */
 function recordTarget(state: WorkspaceState, cheque: ChequeData, action: 'save' | 'print', now: Date) {
-  const bound = cheque.id === undefined ? undefined : state.records.find((record) => record.id === cheque.id);
+  const bound = boundRecord(state, cheque);
   const write = recordWrite(bound, cheque, action);
   // A form whose record is gone keeps its id; one bound to a leaf that went out gets a fresh one.
   const id = bound === undefined ? (cheque.id ?? freshRecordId(state, now)) : write === 'new' ? freshRecordId(state, now) : bound.id;
@@ -188,10 +200,15 @@ function chequeOf(record: ChequeRecord): ChequeData {
   };
 }
 
+/**
+ * Loads the record into the form and its template. The words mode follows the record: words that
+ * are not the amount's own were typed by hand and stay as stored, so they print as they did.
+ */
 export function loadRecord(state: WorkspaceState, record: ChequeRecord): Outcome {
+  const isManualWords = hasHandWords(record, state.calibration.numberingScale);
   return outcome(
     state,
-    { ...state, activeTemplateId: record.bankId, chequeData: chequeOf(record) },
+    { ...state, activeTemplateId: record.bankId, chequeData: chequeOf(record), isManualWords },
     MESSAGES.recordLoaded(record.payee),
   );
 }

@@ -13,6 +13,17 @@ export interface WordsMismatch {
 }
 
 /**
+ * Whether two texts are the same words: spaces at the ends and runs of spaces between words do
+ * not count, as nobody reads them on the leaf, so a stray blank after the amount's own words
+ * keeps them the amount's own.
+ */
+export function sameWords(a: string | null | undefined, b: string | null | undefined): boolean {
+  return wordsAsRead(a) === wordsAsRead(b);
+}
+
+const wordsAsRead = (text: string | null | undefined) => String(text ?? '').trim().replace(/ {2,}/g, ' ');
+
+/**
  * How the form's words differ from the amount's own words, or undefined when they are the same, or
  * when there is no amount or no words (the refusal to print says that).
  */
@@ -24,7 +35,7 @@ export function wordsMismatch(
   const typed = cheque.amountInWords ?? '';
   if (typed.trim() === '') return undefined;
   const own = amountToWords(cheque.amount, numberingScale);
-  return typed === own ? undefined : { typed, own, figures: formatAmount(cheque.amount) };
+  return sameWords(typed, own) ? undefined : { typed, own, figures: formatAmount(cheque.amount) };
 }
 
 /**
@@ -33,5 +44,13 @@ export function wordsMismatch(
  * amount; any other edit means they were typed by hand.
  */
 export function isManualAfterEdit(typed: string, amount: number | null | undefined, numberingScale: string | undefined): boolean {
-  return amount === null || amount === undefined || typed !== amountToWords(amount, numberingScale);
+  return amount === null || amount === undefined || !sameWords(typed, amountToWords(amount, numberingScale));
+}
+
+/**
+ * Whether a stored cheque's words were typed by hand: they are not the amount's own words, so they
+ * must stay as they were stored rather than follow the amount.
+ */
+export function hasHandWords(cheque: Pick<ChequeData, 'amount' | 'amountInWords'>, numberingScale: string | undefined): boolean {
+  return isManualAfterEdit(cheque.amountInWords ?? '', cheque.amount, numberingScale);
 }

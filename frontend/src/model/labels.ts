@@ -33,3 +33,8 @@ export function registerCrossingLabel(chequeType: unknown): string {
   if (chequeType === 'crossed') return 'Crossed';
   return 'Bearer';
 }
+
+/** The noun after a count of cheques: "1 cheque", "0 cheques", "2 cheques". */
+export function chequeWord(count: number): string {
+  return count === 1 ? 'cheque' : 'cheques';
+}

@@ -156,7 +156,7 @@ describe('ChequeRegister screen', () => {
     expect(footer()).toBe('Showing 300 cheques • Total Amount: Rs. 3,000.00');
     await user().type(screen.getByPlaceholderText('Search payee, bank, cheque #...'), 'many 299');
     expect(payees()).toEqual(['Many 299']);
-    expect(footer()).toBe('Showing 1 cheques • Total Amount: Rs. 10.00');
+    expect(footer()).toBe('Showing 1 cheque • Total Amount: Rs. 10.00');
   });
 
   it('draws no Print or Calendar View buttons without their operations', () => {
@@ -269,6 +269,8 @@ describe('ChequeRegister export', () => {
     await user().click(exportButton());
 
     expect(downloads.names).toEqual(['cheque_register_2026-12-14.csv']);
+    // The button names the file it gives, for whoever must find it afterwards.
+    expect(exportButton()).toHaveAttribute('data-download', 'cheque_register_2026-12-14.csv');
     expect(await readText(downloads.files[0])).toBe(registerCsvText(RECORDS));
     expect(cb.onClose).not.toHaveBeenCalled();
   });

@@ -11,13 +11,14 @@ import { memo, useEffect, useLayoutEffect, useMemo, useRef, useState } from 'rea
 import { CalendarDays, Clock, Download, FileText, Search, TriangleAlert } from 'lucide-react';
 import type { ChequeRecord, RecordStatus } from '../model';
 import { todayDate } from '../model';
+import { chequeWord } from '../model/labels';
 import { nextIdle } from '../app/startup';
 import { formatRupees } from '../texts';
 import { DialogFrame } from '../ui/DialogFrame';
 import { DialogHeader, HeaderButton } from '../ui/DialogHeader';
 import { RegisterList } from './RegisterList';
 import type { RowActions } from './RegisterRow';
-import { downloadLinkHolder, exportRegisterCsv, prepareRegisterCsv } from './registerCsv';
+import { csvFileName, downloadLinkHolder, exportRegisterCsv, prepareRegisterCsv } from './registerCsv';
 import {
   categoryLists,
   dueStripText,
@@ -144,7 +145,12 @@ export const ChequeRegister = memo(function ChequeRegister(props: ChequeRegister
               <CalendarDays className="h-4 w-4 text-blue-400" aria-hidden /> Calendar View
             </HeaderButton>
           )}
-          <HeaderButton title="Export Cheque Register to CSV" disabled={records.length === 0} onClick={() => exportRegisterCsv(records, today)}>
+          <HeaderButton
+            title="Export Cheque Register to CSV"
+            disabled={records.length === 0}
+            download={csvFileName(today)}
+            onClick={() => exportRegisterCsv(records, today)}
+          >
             <Download className="h-4 w-4 text-blue-400" aria-hidden /> Export CSV
           </HeaderButton>
         </DialogHeader>
@@ -230,7 +236,7 @@ export const ChequeRegister = memo(function ChequeRegister(props: ChequeRegister
 
         <footer className="flex items-center justify-between gap-3 bg-[#1e1e24] px-5 py-3 text-xs">
           <div className="text-gray-400">
-            Showing <span className="font-mono text-white">{shown.length}</span> cheques <span className="mx-1">•</span>{' '}
+            Showing <span className="font-mono text-white">{shown.length}</span> {chequeWord(shown.length)} <span className="mx-1">•</span>{' '}
             Total Amount: <span className="font-mono font-bold text-[#00d492]">{formatRupees(shownTotal)}</span>
           </div>
           <button

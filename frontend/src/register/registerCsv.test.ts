@@ -66,6 +66,31 @@ describe('registerCsvText', () => {
     expect(registerCsvText([record]).slice(CSV_HEADER.length + 1)).toBe(`${cell},7,,"B","P",1.00,saved,crossed,c`);
   });
 
+  // A spreadsheet runs a cell that starts with =, +, -, @, a tab or a CR as a formula: such a text cell opens
+  // as text behind an apostrophe, inside its quotes where it has them; the amount stays a bare number.
+  const line = (extra: Parameters<typeof rec>[0]) =>
+    registerCsvText([rec({ id: 'rec-1', chequeNumber: '7', date: '2026-12-14', bankName: 'B', payee: 'P', amount: 1, status: 'saved', chequeType: 'crossed', createdAt: 'c', ...extra })])
+      .slice(CSV_HEADER.length + 1);
+  it.each<[string, Parameters<typeof rec>[0], string]>([
+    ['a payee =1+1', { payee: '=1+1' }, `rec-1,7,2026-12-14,"B","'=1+1",1.00,saved,crossed,c`],
+    ['a payee =HYPERLINK', { payee: '=HYPERLINK("http://x","y")' }, `rec-1,7,2026-12-14,"B","'=HYPERLINK(""http://x"",""y"")",1.00,saved,crossed,c`],
+    ['a payee +', { payee: '+94 11 2345678' }, `rec-1,7,2026-12-14,"B","'+94 11 2345678",1.00,saved,crossed,c`],
+    ['a payee -', { payee: '-2+3' }, `rec-1,7,2026-12-14,"B","'-2+3",1.00,saved,crossed,c`],
+    ['a bank @', { bankName: '@SUM(1)' }, `rec-1,7,2026-12-14,"'@SUM(1)","P",1.00,saved,crossed,c`],
+    ['a payee after a tab', { payee: '\t=1' }, `rec-1,7,2026-12-14,"B","'\t=1",1.00,saved,crossed,c`],
+    ['a payee after a CR', { payee: '\r=1' }, `rec-1,7,2026-12-14,"B","'\r=1",1.00,saved,crossed,c`],
+    ['a cheque number =', { chequeNumber: '=1+1' }, `rec-1,'=1+1,2026-12-14,"B","P",1.00,saved,crossed,c`],
+    ['a cheque number that needs quotes too', { chequeNumber: '-1,2' }, `rec-1,"'-1,2",2026-12-14,"B","P",1.00,saved,crossed,c`],
+    ['a stored date =', { date: '=NOW()' }, `rec-1,7,'=NOW(),"B","P",1.00,saved,crossed,c`],
+    ['a stored status and type +', { status: '+x' as never, chequeType: '@y' as never }, `rec-1,7,2026-12-14,"B","P",1.00,'+x,'@y,c`],
+    ['a sign inside the text', { payee: 'A=B', bankName: 'Bank-1' }, `rec-1,7,2026-12-14,"Bank-1","A=B",1.00,saved,crossed,c`],
+    ['no cheque number: the dash stays bare', { chequeNumber: '' }, `rec-1,-,2026-12-14,"B","P",1.00,saved,crossed,c`],
+    ['a stored negative amount: a number', { amount: -5 }, `rec-1,7,2026-12-14,"B","P",-5.00,saved,crossed,c`],
+    ['a stored amount a hair below zero', { amount: -0.001 }, `rec-1,7,2026-12-14,"B","P",0.00,saved,crossed,c`],
+  ])('%s', (_case, extra, cells) => {
+    expect(line(extra)).toBe(cells);
+  });
+
   it('is the header alone for an empty list', () => {
     expect(registerCsvText([])).toBe('ID,Cheque No,Date,Bank,Payee,Amount (LKR),Status,Cheque Type,Created At');
   });

@@ -28,19 +28,37 @@ function quotedIfNeeded(value: string): string {
   return breaksLine(value) ? quoted(value) : value;
 }
 
+/**
+ * A text that a spreadsheet would run as a formula (a payee "=HYPERLINK(…)") gets a leading
+ * apostrophe, so it opens as the text it is. Only text cells: the amount stays a number.
+ */
+export function asText(value: string): string {
+  const c = value.charCodeAt(0);
+  return c === 61 /* = */ || c === 43 /* + */ || c === 45 /* - */ || c === 64 /* @ */ || c === 9 /* tab */ || c === 13 /* CR */
+    ? "'" + value
+    : value;
+}
+
+/** Two decimals, no grouping; stored amounts are finite numbers (`amountOf`), never a text. */
+function amountCell(amount: unknown): string {
+  const fixed = amountOf(amount).toFixed(2);
+  // A stored amount a hair below zero must not read as a negative one.
+  return fixed === '-0.00' ? '0.00' : fixed;
+}
+
 function csvLine(r: ChequeRecord): string {
   const chequeNumber = textOf(r.chequeNumber);
   // Stored records are not validated, so the normally plain columns are still guarded.
   return (
-    quotedIfNeeded(textOf(r.id)) + ',' +
-    quotedIfNeeded(chequeNumber === '' ? '-' : chequeNumber) + ',' +
-    quotedIfNeeded(textOf(r.date)) + ',' +
-    quoted(textOf(r.bankName)) + ',' +
-    quoted(textOf(r.payee)) + ',' +
-    amountOf(r.amount).toFixed(2) + ',' +
-    quotedIfNeeded(textOf(r.status)) + ',' +
-    quotedIfNeeded(textOf(r.chequeType)) + ',' +
-    quotedIfNeeded(textOf(r.createdAt))
+    quotedIfNeeded(asText(textOf(r.id))) + ',' +
+    quotedIfNeeded(chequeNumber === '' ? '-' : asText(chequeNumber)) + ',' +
+    quotedIfNeeded(asText(textOf(r.date))) + ',' +
+    quoted(asText(textOf(r.bankName))) + ',' +
+    quoted(asText(textOf(r.payee))) + ',' +
+    amountCell(r.amount) + ',' +
+    quotedIfNeeded(asText(textOf(r.status))) + ',' +
+    quotedIfNeeded(asText(textOf(r.chequeType))) + ',' +
+    quotedIfNeeded(asText(textOf(r.createdAt)))
   );
 }
 

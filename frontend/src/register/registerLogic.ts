@@ -2,6 +2,7 @@
 // Pure functions of the records and the register's own today; no React, no DOM.
 import type { ChequeRecord } from '../model';
 import { isDue, isPostDated } from '../model';
+import { chequeWord } from '../model/labels';
 import { amountOf, textOf, dayDifference, searchTextsOf } from './recordFields';
 
 export type RegisterFilter = 'all' | 'due' | 'postdated' | 'printed' | 'saved';
@@ -140,7 +141,7 @@ export function totalAmount(records: readonly ChequeRecord[]): number {
 }
 
 export function dueStripText(count: number): string {
-  return `Attention: You have ${count} ${count > 1 ? 'cheques' : 'cheque'} due today or overdue for deposit!`;
+  return `Attention: You have ${count} ${chequeWord(count)} due today or overdue for deposit!`;
 }
 
 export const EMPTY_CATEGORY_TEXT =

@@ -42,10 +42,12 @@ export function DialogHeader({ title, subtitle, count, icon, className, iconClas
 }
 
 /** One of the header's labelled buttons (switching dialogs, exporting). */
-export function HeaderButton({ title, onClick, disabled, children }: {
+export function HeaderButton({ title, onClick, disabled, download, children }: {
   title: string;
   onClick: () => void;
   disabled?: boolean;
+  /** The name of the file the button downloads, readable on the button (`data-download`). */
+  download?: string;
   children: ReactNode;
 }) {
   return (
@@ -53,6 +55,7 @@ export function HeaderButton({ title, onClick, disabled, children }: {
       type="button"
       title={title}
       disabled={disabled}
+      data-download={download}
       onClick={onClick}
       className="flex items-center gap-1.5 rounded-lg border border-[#444452] bg-[#18181c] px-3 py-1.5 text-xs font-bold hover:bg-[#2a2a33] disabled:opacity-50"
     >

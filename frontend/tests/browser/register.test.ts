@@ -81,7 +81,7 @@ describe('the register over a long list', () => {
     await page.getByPlaceholder('Search payee, bank, cheque #...').fill('payee 387');
     await expect.poll(() => page.locator(`${REGISTER} [data-testid=register-row]`).count()).toBe(1);
     expect(await inView(rowOf('Payee 387'))).toBe(true);
-    expect(await footer()).toContain('Showing 1 cheques');
+    expect(await footer()).toMatch(/Showing 1 cheque(?!s)/);
   });
 
   test('a focused row keeps the focus while scrolled out of sight, and Tab walks on to the next row', async () => {

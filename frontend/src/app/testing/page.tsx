@@ -52,4 +52,10 @@ const DIALOGS = ['Cheque Dimensions & Alignment', 'Print Cheque Preview', 'Chequ
 /** The names of the four dialogs that are shown now. */
 export const openDialogs = () => DIALOGS.filter((name) => screen.queryByRole('dialog', { name }));
 
+/** The texts a composed PDF shows (a print call's `bytes`): pdf-lib writes each as a hex string before its Tj. */
+export function pdfText(args: Record<string, unknown>): string {
+  const file = String.fromCharCode(...(args.bytes as number[]));
+  return [...file.matchAll(/<([0-9A-Fa-f]+)>\s*Tj/g)].map(([, hex]) => hex.replace(/../g, (b) => String.fromCharCode(parseInt(b, 16)))).join('\n');
+}
+
 export { record } from '../../model/testing/fixtures';
