@@ -12,7 +12,7 @@ import {
 import { waitFor } from './webdriver.mjs';
 
 const QUEUE = 'Vantrel_PDF';
-const KEPT_OPEN = ']: the window was closed with a change not stored: kept open\n';
+const KEPT_OPEN = '[INFO] the window was closed with a change not stored: kept open\n';
 const opts = options();
 const root = fs.mkdtempSync(path.join(process.env.TMPDIR ?? '/tmp', 'vantrel-e2e-full-disk-'));
 const user = makeUser(root);
