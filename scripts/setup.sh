@@ -12,7 +12,7 @@ PACKAGES=(
   libgtk-3-dev libwebkit2gtk-4.1-dev libbrotli-dev nlohmann-json3-dev
   libcups2-dev libpoppler-glib-dev libgtest-dev googletest
   clang
-  cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils
+  cups cups-client cups-bsd cups-filters printer-driver-cups-pdf poppler-utils
   xvfb xauth xdotool xdg-utils webkit2gtk-driver chromium dbus-daemon dbus-session-bus-common
   fonts-liberation2 fonts-urw-base35 fonts-dejavu-core fonts-freefont-ttf
 )

@@ -30,6 +30,11 @@ LEAVES=(
   "CITIBANK.jpeg|Citibank|2912x1440"
 )
 
+# The words' two rules lie under the printed lines: the first 1.7 mm below the first line's
+# baseline (34.3 mm), the second one line pitch (6.2 mm) lower. Both end before the "Rs." label.
+WORDS_RULE_1=36
+WORDS_RULE_2=42.2
+
 draw_leaf() {
   local file=$1 bank=$2 w=$3 h=$4
   # Millimetres on the 180 x 90 mm leaf to pixels of this picture.
@@ -45,8 +50,8 @@ draw_leaf() {
     -fill none -stroke '#c9bfa8' -strokewidth "$(px 0.35)" -draw "$boxes" \
     -stroke '#b9ae96' -strokewidth "$(px 0.3)" \
     -draw "line $(px 18),$(px 26) $(px 150),$(px 26)" \
-    -draw "line $(px 18),$(px 36) $(px 118),$(px 36)" \
-    -draw "line $(px 8),$(px 45) $(px 118),$(px 45)" \
+    -draw "line $(px 18),$(px $WORDS_RULE_1) $(px 118),$(px $WORDS_RULE_1)" \
+    -draw "line $(px 8),$(px $WORDS_RULE_2) $(px 118),$(px $WORDS_RULE_2)" \
     -draw "rectangle $(px 122),$(px 33) $(px 172),$(px 44)" \
     -draw "line $(px 120),$(px 64) $(px 172),$(px 64)" \
     -stroke none -fill '#8a8070' -font DejaVu-Sans -pointsize "$(px 2.2)" \

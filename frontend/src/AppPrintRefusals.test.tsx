@@ -16,22 +16,25 @@ const wordsBox = () => screen.getByPlaceholderText('Words will generate automati
 type Box = () => HTMLElement;
 
 describe('texts the paper cannot take', () => {
-  it.each<[string, string, string, Box, RegExp]>([
+  it.each<[string, string, string, Box, RegExp, string?]>([
     ['a Sinhala payee', 'ශ්‍රී ලංකා ටෙලිකොම් පීඑල්සී', '2500', payeeBox,
       /^Cannot print: the payee has characters the cheque's print fonts cannot show: "ශ" U\+0DC1, /],
     ['a Tamil payee', 'இலங்கை தொலைத்தொடர்பு நிறுவனம்', '2500', payeeBox,
       /^Cannot print: the payee has characters the cheque's print fonts cannot show: "இ" U\+0B87, /],
     ['a payee of 120 characters', LONG_PAYEE, '2500', payeeBox,
       /^Cannot print: the payee is \d+ characters too long for its line before "or Bearer"\.$/],
-    ['figures too wide for their box', 'Sri Lanka Telecom', '100000000', amountBox,
-      /^Cannot print: the amount in figures is 43\.2 mm wide; its box holds 42 mm\.$/],
-    ['words that need a third line', 'Sri Lanka Telecom', '1234567.89', wordsBox,
-      /^Cannot print: the amount in words is \d+ characters too long for the leaf's 2 lines\. Shorten them by hand in the words box\.$/],
-  ])('%s: no print from either button or the dialog, and the editor says why beside the field', (_case, payee, amount, box, reason) => {
+    ['figures too wide for their box', 'Sri Lanka Telecom', '1000000000', amountBox,
+      /^Cannot print: the amount in figures is 47\.1 mm wide; its box holds 46 mm\.$/],
+    ['words that need a third line even at 7 pt', 'Sri Lanka Telecom', '1234567.89', wordsBox,
+      /^Cannot print: the amount in words needs 3 lines even at 7 pt, and the leaf has 2\. Shorten them by hand in the words box\.$/,
+      `One Million Two Hundred Thirty Four Thousand Five Hundred Sixty Seven Rupees and Eighty Nine Cents Only, ${'being the sum owed for the supply of goods to the office '.repeat(2)}`],
+  ])('%s: no print from either button or the dialog, and the editor says why beside the field', (_case, payee, amount, box, reason, words) => {
     renderApp();
     fillForm(payee, amount);
-    const refusal = box().getAttribute('aria-describedby');
-    expect(refusal).not.toBeNull();
+    if (words !== undefined) fireEvent.change(wordsBox(), { target: { value: words } });
+    // Hand-typed words are also told apart from the figures' own: the refusal is the first note.
+    const refusal = box().getAttribute('aria-describedby')?.split(' ')[0];
+    expect(refusal).toBeDefined();
     const text = document.getElementById(refusal!)!.textContent!;
     expect(text).toMatch(reason);
     for (const button of printButtons()) {

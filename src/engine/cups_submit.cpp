@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string_view>
 #include <sys/stat.h>
 #include <vector>
 
@@ -74,6 +75,12 @@ std::string last_cups_error(const char* step) { return std::string(step) + ": " 
 SubmitResult refused(const char* step, ipp_status_t status) {
   if (needs_password(status)) return {kExitNeedsPassword, "the print server " + server_name() + " asks for a user name and password"};
   return {kExitRefused, last_cups_error(step)};
+}
+
+// Whether the server answered the request: with an IPP response, or with an HTTP status that
+// refuses it. A lost connection or a wait given up leaves open whether it took the document.
+bool answered(const ipp_t* response, http_t* http) {
+  return response || httpGetStatus(http) >= HTTP_STATUS_BAD_REQUEST;
 }
 
 SubmitResult unconfirmed(const std::string& server) { return {kExitUnconfirmed, unconfirmed_job_message(server)}; }
@@ -148,7 +155,7 @@ SubmitResult print_on_queue(http_t* http, ServerWatch& watch, const std::string&
 
   watch.document_sent(kConfirmDeadline);
   std::unique_ptr<ipp_t, IppDelete> response(cupsGetResponse(http, resource));
-  if (response || httpGetStatus(http) != HTTP_STATUS_ERROR) {
+  if (answered(response.get(), http)) {
     const ipp_status_t status = cupsLastError();
     if (accepted(status)) return {};
     return refused("the printer refused the job", status);
@@ -183,6 +190,16 @@ std::vector<std::string> strings_of(ipp_attribute_t* attribute) {
   std::vector<std::string> values;
   for (int i = 0; attribute && i < ippGetCount(attribute); ++i) values.emplace_back(ippGetString(attribute, i, nullptr));
   return values;
+}
+
+// Cancels job `job_id`, which will not print, on a fresh connection within a few seconds: the one
+// it was created on may be what failed. A server that cannot be reached keeps it.
+void cancel_job(cups_dest_t* dest, int job_id) {
+  char resource[1024];
+  const auto http = connect_to_destination(dest, kConfirmConnectMs, resource, sizeof resource);
+  if (!http) return;
+  httpSetTimeout(http.get(), kConfirmWaitSeconds, give_up, nullptr);
+  cupsCancelDestJob(http.get(), dest, job_id);
 }
 
 // Asks the destination's server afresh, within a few seconds, what became of job `job_id`; a job
@@ -241,11 +258,13 @@ SubmitResult print_on_destination(cups_dest_t* dest, ServerWatch& watch, const s
       cupsCreateDestJob(http.get(), dest, info, &job_id, title.c_str(), options.count, options.list);
   if (!accepted(created)) return refused("the printer refused the job", created);
 
-  // Until the document has left, a failure cancels the job, so no half-sent document stays queued.
+  // Until the document has left, a failure cancels the job, so no half-sent document stays queued,
+  // and so does the watch when it ends the engine meanwhile.
   const auto cancel = [&](SubmitResult result) {
-    cupsCancelDestJob(http.get(), dest, job_id);
+    cancel_job(dest, job_id);
     return result;
   };
+  watch.job_waiting([dest, job_id] { cancel_job(dest, job_id); });
   if (cupsStartDestDocument(http.get(), dest, info, job_id, title.c_str(), CUPS_FORMAT_PDF, 0, nullptr, 1) !=
       HTTP_STATUS_CONTINUE) {
     return cancel(refused("cannot start the document", cupsLastError()));
@@ -255,7 +274,7 @@ SubmitResult print_on_destination(cups_dest_t* dest, ServerWatch& watch, const s
   // The answer itself, not the last status libcups saw: with the answer lost, that is still the
   // success of Create-Job.
   std::unique_ptr<ipp_t, IppDelete> response(cupsGetResponse(http.get(), resource));
-  if (response || httpGetStatus(http.get()) != HTTP_STATUS_ERROR) {
+  if (answered(response.get(), http.get())) {
     const ipp_status_t finished = cupsLastError();
     if (accepted(finished)) return {};
     return cancel(refused("the printer refused the document", finished));
@@ -272,6 +291,55 @@ SubmitResult print_on_destination(cups_dest_t* dest, ServerWatch& watch, const s
   }
   return unconfirmed(server);
 }
+
+// A queue that hands its jobs on to another IPP printer (another server's queue, as a forwarding
+// queue does) sends them through CUPS's IPP backend, which names no copies for one copy: the far
+// printer's own default applies. Its device, when it is such a printer.
+std::optional<std::string> forwarding_device(cups_dest_t* dest) {
+  const char* device = cupsGetOption("device-uri", dest->num_options, dest->options);
+  if (!device) return std::nullopt;
+  const std::string uri = device;
+  for (const char* scheme : {"ipp://", "ipps://", "http://", "https://"}) {
+    if (uri.starts_with(scheme)) return uri;
+  }
+  return std::nullopt;
+}
+
+// The far printer's default number of copies, asked within a few seconds; none when it cannot tell.
+std::optional<int> copies_default_of(const std::string& printer_uri) {
+  char scheme[32], user[256], host[256], resource[1024];
+  int port = 0;
+  if (httpSeparateURI(HTTP_URI_CODING_ALL, printer_uri.c_str(), scheme, sizeof scheme, user, sizeof user, host,
+                      sizeof host, &port, resource, sizeof resource) < HTTP_URI_STATUS_OK) {
+    return std::nullopt;
+  }
+  const bool tls = std::string_view(scheme) == "ipps" || std::string_view(scheme) == "https";
+  std::unique_ptr<http_t, HttpClose> http(httpConnect2(host, port, nullptr, AF_UNSPEC,
+                                                       tls ? HTTP_ENCRYPTION_ALWAYS : HTTP_ENCRYPTION_IF_REQUESTED, 1,
+                                                       kConfirmConnectMs, nullptr));
+  if (!http) return std::nullopt;
+  httpSetTimeout(http.get(), kConfirmWaitSeconds, give_up, nullptr);
+  ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, printer_uri.c_str());
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "copies-default");
+  std::unique_ptr<ipp_t, IppDelete> response(cupsDoRequest(http.get(), request, resource));
+  if (!response || !accepted(cupsLastError())) return std::nullopt;
+  ipp_attribute_t* copies = ippFindAttribute(response.get(), "copies-default", IPP_TAG_INTEGER);
+  return copies ? ippGetInteger(copies, 0) : 1;  // a printer with no default prints one
+}
+
+// The far printer of a forwarding queue, as a destination of its own.
+struct FarPrinter {
+  cups_dest_t dest{};
+  FarPrinter(const cups_dest_t& queue, const std::string& uri) {
+    dest.name = queue.name;
+    dest.num_options = cupsAddOption("printer-uri-supported", uri.c_str(), 0, &dest.options);
+  }
+  ~FarPrinter() { cupsFreeOptions(dest.num_options, dest.options); }
+  FarPrinter(const FarPrinter&) = delete;
+  FarPrinter& operator=(const FarPrinter&) = delete;
+};
 
 std::string base_name(const std::string& path) {
   const auto slash = path.rfind('/');
@@ -315,6 +383,19 @@ SubmitResult submit_to_cups(const std::optional<std::string>& printer, const std
   // through the destination API on a connection to the destination's own server.
   const char* uri = cupsGetOption("printer-uri-supported", dest->num_options, dest->options);
   if (uri && is_queue_of_server(uri, cupsServer(), ippPort())) {
+    // A forwarding queue whose far printer would print more than one copy: the job goes to that
+    // printer itself, which reads the job's one copy.
+    if (const auto far = forwarding_device(dest)) {
+      const auto far_copies = copies_default_of(*far);
+      if (far_copies && *far_copies > 1) {
+        FarPrinter far_printer(*dest, *far);
+        return print_on_destination(&far_printer.dest, watch, title, options, file.get(), path);
+      }
+      if (!far_copies) {
+        std::fprintf(stderr, "%sthe queue %s hands its jobs on to %s, which did not say how many copies it prints: it may print more than one\n",
+                     kEngineMessagePrefix, dest->name, host_of(far->c_str()).c_str());
+      }
+    }
     return print_on_queue(http.get(), watch, uri, title, options, file.get(), path);
   }
 

@@ -34,7 +34,7 @@ std::vector<std::string_view> split(std::string_view text, char separator) {
 // pdftops, bannertopdf) or by the server itself. Options whose value says how the page is printed
 // are sent with the value that prints it as composed, since the server fills in a queue's
 // `*-default` for whatever a job leaves out; the others only ever act with one of those and are
-// dropped from the destination's. Trays, media type, quality, colour, sides and a held job stay.
+// dropped from the destination's. Trays, media type, quality, colour and a held job stay.
 enum class Neutral { paper, sent, dropped };
 struct PageOption {
   std::string_view name;
@@ -72,6 +72,12 @@ constexpr PageOption kPageOptions[] = {
     {"job-sheets", Neutral::sent, "none,none"},   // a banner sheet: printed on the leaf in the tray
     {"job-sheets-col", Neutral::dropped, ""},     // the same as a collection
     {"multiple-document-handling", Neutral::dropped, ""},  // acts with copies only
+    // On a two-sided queue a single page is padded to two: the cheque lands on the back of the
+    // sheet when the order is reversed, and the sheet is turned in the printer.
+    {"sides", Neutral::sent, "one-sided"},        // the front of one sheet
+    {"Duplex", Neutral::dropped, ""},             // the driver's name for sides
+    {"OutputOrder", Neutral::sent, "Normal"},     // reversed pads and turns the page round on two sides
+    {"page-delivery", Neutral::dropped, ""},      // the same as an IPP attribute
 };
 
 // "number-up", "NumberUp" and "number_up" name one option: case, '-' and '_' aside.

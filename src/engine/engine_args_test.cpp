@@ -53,7 +53,9 @@ TEST(CupsJobOptions, PrintPortraitAtFullSizeOnTheNamedMedia) {
                                                 {"page-ranges", "1-2147483647"},
                                                 {"booklet", "off"},
                                                 {"page-label", ""},
-                                                {"job-sheets", "none,none"}}));
+                                                {"job-sheets", "none,none"},
+                                                {"sides", "one-sided"},
+                                                {"OutputOrder", "Normal"}}));
   EXPECT_EQ(cups_job_options(Paper{180, 90, false})[0], (std::pair<std::string, std::string>{"media", "Custom.180x90mm"}));
 }
 
@@ -84,10 +86,15 @@ TEST(JobOptions, TheDestinationsOwnFollowButNeverMoveTheLeaf) {
        {{"booklet", "on"}, {"Booklet_Signature", "4"}, {"page-label", "VOID-COPY"}, {"position", "top-left"},
         {"fill", "true"}, {"crop-to-fit", "true"}, {"media-size", "na_letter_8.5x11in"}, {"landscape", "false"}},
        {}},
+      {"both sides and the reverse order in any spelling are dropped",
+       {{"sides", "two-sided-long-edge"}, {"Duplex", "DuplexNoTumble"}, {"outputorder", "reverse"},
+        {"OutputOrder", "Reverse"}, {"output-order", "reverse-order"}, {"page-delivery", "reverse-order"},
+        {"Page_Delivery", "reverse-order"}},
+       {}},
       {"what is kept keeps its order among what is dropped",
-       {{"sides", "one-sided"}, {"fit-to-page", "true"}, {"print-color-mode", "monochrome"}, {"copies", "2"},
+       {{"InputSlot", "Manual"}, {"fit-to-page", "true"}, {"print-color-mode", "monochrome"}, {"copies", "2"},
         {"print-quality", "5"}},
-       {{"sides", "one-sided"}, {"print-color-mode", "monochrome"}, {"print-quality", "5"}}},
+       {{"InputSlot", "Manual"}, {"print-color-mode", "monochrome"}, {"print-quality", "5"}}},
   };
   for (const auto& c : cases) {
     JobOptions expected = ours;

@@ -50,13 +50,45 @@ void keep_unscaled(GtkPrintSettings* settings) {
   gtk_print_settings_set(settings, "cups-print-scaling", "none");
 }
 
-// A queue applies its own defaults to whatever a job leaves out, and GTK leaves out one copy and
-// one page per sheet: the job names both, as the user chose them.
-void name_copies_and_pages_per_sheet(GtkPrintSettings* settings) {
+// The dialog opens at the engine's job options (one copy, alone on its sheet, every page, one-sided,
+// in order, no banner sheets), in the settings through which the dialog shows them, whatever the
+// queue's defaults: "Print" as it opens prints the page as composed.
+void open_as_composed(GtkPrintSettings* settings, const Paper& paper) {
+  for (const auto& [name, value] : cups_job_options(paper)) {
+    // A driver's own option of that name opens at it too; the paper and the sides the dialog keeps
+    // in settings of its own.
+    if (name != "media" && name != "sides") gtk_print_settings_set(settings, ("cups-" + name).c_str(), value.c_str());
+    if (name == "copies") gtk_print_settings_set_n_copies(settings, std::stoi(value));
+    if (name == "number-up") gtk_print_settings_set_number_up(settings, std::stoi(value));
+    if (name == "page-set" && value == "all") gtk_print_settings_set_page_set(settings, GTK_PAGE_SET_ALL);
+    if (name == "page-ranges") gtk_print_settings_set_print_pages(settings, GTK_PRINT_PAGES_ALL);
+    if (name == "OutputOrder") gtk_print_settings_set_reverse(settings, value == "Reverse");
+    if (name == "sides" && value == "one-sided") gtk_print_settings_set_duplex(settings, GTK_PRINT_DUPLEX_SIMPLEX);
+    if (name == "job-sheets") {
+      const auto comma = value.find(',');
+      gtk_print_settings_set(settings, "cover-before", value.substr(0, comma).c_str());
+      gtk_print_settings_set(settings, "cover-after", value.substr(comma + 1).c_str());
+    }
+  }
+}
+
+// A queue applies its own defaults to whatever a job leaves out, and GTK leaves out much of what the
+// dialog shows at its plain value (one copy, every page, in order) and all that it does not show. The
+// job names each of the engine's options: as the user chose it in the dialog, else as composed.
+void name_every_page_option(GtkPrintSettings* settings, const Paper& paper) {
   const int copies = std::max(1, gtk_print_settings_get_n_copies(settings));
   const int per_sheet = std::max(1, gtk_print_settings_get_number_up(settings));
   gtk_print_settings_set(settings, "cups-copies", std::to_string(copies).c_str());
   gtk_print_settings_set(settings, "cups-number-up", std::to_string(per_sheet).c_str());
+  for (const auto& [name, value] : cups_job_options(paper)) {
+    const std::string key = "cups-" + name;
+    if (gtk_print_settings_has_key(settings, key.c_str())) continue;  // the dialog's
+    if (name == "media") continue;                                     // the paper is the dialog's page setup
+    if (name == "sides" && gtk_print_settings_has_key(settings, "cups-Duplex")) continue;  // the driver's name for it
+    if (name == "page-ranges" && gtk_print_settings_get_print_pages(settings) != GTK_PRINT_PAGES_ALL) continue;
+    // GTK names even or odd pages and a reversed order itself, as the job is made, over these.
+    gtk_print_settings_set(settings, key.c_str(), value.c_str());
+  }
 }
 
 struct Sent {
@@ -134,9 +166,7 @@ int run_print_dialog(const std::string& path, const Paper& paper) {
   auto setup = page_setup_for(paper);
   GObjectPtr<GtkPrintSettings> initial(gtk_print_settings_new());
   keep_unscaled(initial.get());
-  // The dialog opens at one cheque, alone on its sheet, whatever the queue's defaults.
-  gtk_print_settings_set_n_copies(initial.get(), 1);
-  gtk_print_settings_set_number_up(initial.get(), 1);
+  open_as_composed(initial.get(), paper);
   gtk_print_settings_set_paper_size(initial.get(), gtk_page_setup_get_paper_size(setup.get()));
 
   GtkWidget* dialog = gtk_print_unix_dialog_new(title.c_str(), nullptr);
@@ -152,7 +182,7 @@ int run_print_dialog(const std::string& path, const Paper& paper) {
     GtkPrinter* printer = gtk_print_unix_dialog_get_selected_printer(unix_dialog);
     GObjectPtr<GtkPrintSettings> settings(gtk_print_unix_dialog_get_settings(unix_dialog));
     keep_unscaled(settings.get());
-    name_copies_and_pages_per_sheet(settings.get());
+    name_every_page_option(settings.get(), paper);
     GtkPageSetup* chosen = gtk_print_unix_dialog_get_page_setup(unix_dialog);
     gtk_widget_hide(dialog);
     if (printer && gtk_printer_accepts_pdf(printer) && !rendering_forced()) {

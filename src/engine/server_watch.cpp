@@ -52,17 +52,25 @@ void ServerWatch::server_is(std::string server) {
   server_ = std::move(server);
 }
 
+void ServerWatch::job_waiting(std::function<void()> abandon) {
+  std::lock_guard lock(mutex_);
+  abandon_ = std::move(abandon);
+}
+
 void ServerWatch::server_silent() const {
   // The timer and a timed-out wait may both get here: the first one reports.
   static std::mutex reporting;
   reporting.lock();
   bool sent = false;
   std::string server;
+  std::function<void()> abandon;
   {
     std::lock_guard lock(mutex_);
     sent = sent_;
     server = server_;
+    abandon = abandon_;
   }
+  if (!sent && abandon) abandon();
   const std::string message = sent ? unconfirmed_job_message(server) : silent_server_message(server);
   std::fprintf(stderr, "%s%s\n", kEngineMessagePrefix, message.c_str());
   std::fflush(stderr);

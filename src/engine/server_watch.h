@@ -9,6 +9,7 @@
 // submission a bound of its own to find out, and at its end reports the job as unconfirmed.
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -27,6 +28,9 @@ class ServerWatch {
   bool document_left() const;
   // The submission goes on with another server (a destination's own host): it is the one named.
   void server_is(std::string server);
+  // A job now waits on the server for a document that has not left: should the watch end the
+  // engine before it has, `abandon` runs first, so that the job is not left behind.
+  void job_waiting(std::function<void()> abandon);
 
   // Reports that the server did not answer (kExitServerSilent) or, once the document has left,
   // that it did not confirm the job (kExitUnconfirmed), and ends the process. Nothing is unwound:
@@ -40,6 +44,7 @@ class ServerWatch {
   bool done_ = false;
   bool sent_ = false;
   std::chrono::steady_clock::time_point until_;
+  std::function<void()> abandon_;
   std::thread timer_;
 };
 

@@ -94,7 +94,13 @@ BodyResult SystemCommandBodies::print_pdf_direct(std::vector<std::uint8_t> bytes
     // No bound here: the engine bounds its own calls to CUPS.
     auto run = os::run_and_capture({engine.value(), std::move(args)});
     fallback_reason = engine_outcome(run, run ? engine_message(run.value().err, "") : "");
-    if (run && run.value().succeeded()) return BodyResult::success(kPrinted);
+    if (run && run.value().succeeded()) {
+      // A print that went through may still carry a warning (a forwarding queue whose far server
+      // may print more copies): it is written down.
+      if (const std::string said = engine_message(run.value().err, ""); !said.empty())
+        setup_.log("direct print on " + printer_for_log(printer_name) + ": " + said);
+      return BodyResult::success(kPrinted);
+    }
     // The viewer is no way round a print server that does not answer: the cheque is not printed,
     // and the page must not record it as dispatched.
     if (run && run.value().exited && run.value().exit_code == engine::kExitServerSilent)

@@ -294,6 +294,19 @@ TEST_F(Machine, APrintOrAWindowThatOpensLeavesNoLine) {
   EXPECT_NE(lines[0].find("ended with exit code 5"), std::string::npos) << lines[0];
 }
 
+// A print that went through may still carry the engine's warning, as for a forwarding queue whose far
+// server could not be asked how many copies it prints: the log has it, and the page is told it printed.
+TEST_F(Machine, AWarningOnAPrintThatWentThroughIsLogged) {
+  const std::string warning =
+      "the queue Office hands its jobs on to far:631, which did not say how many copies it prints: it may print more "
+      "than one";
+  write_file(records / "engine.say", "(engine:7): GLib-WARNING: noise\nvantrel print engine: " + warning + "\n");
+  EXPECT_EQ(bodies().print_pdf_direct(pdf(), "Office", 210, 297),
+            BodyResult::success("Cheque sent directly to printer successfully."));
+  ASSERT_EQ(logged(1).size(), 1u);
+  EXPECT_EQ(logged()[0], "direct print on \"Office\": " + warning);
+}
+
 // A window the engine could not open is not seen by the page, which was answered at its start.
 TEST_F(Machine, AnEngineWindowThatFailsIsLoggedWhenItEnds) {
   exit_code("engine", 8);

@@ -30,9 +30,9 @@ const CASES = [
     reason: /^Cannot print: the payee is \d+ characters too long for its line before "or Bearer"\.$/,
   },
   {
-    record: record('rec-1', 'Sri Lanka Telecom', 100_000_000, 'One Hundred Million Rupees and Zero Cents Only'),
+    record: record('rec-1', 'Sri Lanka Telecom', 1_000_000_000, 'One Billion Rupees and Zero Cents Only'),
     field: 'amount',
-    reason: 'Cannot print: the amount in figures is 43.2 mm wide; its box holds 42 mm.',
+    reason: 'Cannot print: the amount in figures is 47.1 mm wide; its box holds 46 mm.',
   },
 ];
 

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <memory>
 
 #include "engine_fixture.h"
 #include "foreign_queue_server.h"
@@ -28,9 +29,11 @@ namespace fs = std::filesystem;
 constexpr const char* kQueue = "vantrel_pdf";       // the server's default destination
 constexpr const char* kClosed = "vantrel_closed";   // rejects jobs
 constexpr const char* kDriven = "vantrel_driven";   // a PPD driver's whole filter chain, into a file
-constexpr const char* kTrays = "vantrel_trays";     // as kDriven, a driver whose job header names the tray
+constexpr const char* kTrays = "vantrel_trays";     // as kDriven, two-sided, its job header naming the tray
 constexpr const char* kLocked = "vantrel_locked";   // asks for a user name and password for a job
 constexpr const char* kOther = "vantrel_other";     // on the second server, as kDriven
+// Debian's driver for a printer that prints on both sides unless told otherwise (kTrays uses it).
+constexpr const char* kDuplexPpd = "/usr/share/ppd/cupsfilters/Ricoh-PDF_Printer-PDF.ppd";
 const std::string kA4 = "paper=A4,portrait,noscale";
 
 class EngineCups : public ::testing::Test {
@@ -141,16 +144,34 @@ TEST_F(EngineCups, CarriesTheDestinationsOptionsButKeepsThePageAsComposed) {
 
 // A queue applies its own defaults to whatever a job leaves out, and an instance or the user's
 // lpoptions may ask for copies, pages per sheet, a mirror, a page choice, banners, a booklet, a
-// label, a frame or another place: a cheque still comes out once, alone and as drawn on its sheet,
-// with nothing added, and the job says so.
+// label, a frame, another place, both sides or the reverse order: a cheque still comes out once,
+// alone and as drawn on the front of its sheet, with nothing added, and the job says so. On a
+// two-sided driver a reversed order would pad the page to two and put the cheque on the back.
 TEST_F(EngineCups, PrintsTheChequeOnceWhateverTheQueueOrTheInstanceAsks) {
-  const std::string q = kDriven;
+  // A driver that delivers its pages face up, so reverses them unless told otherwise.
+  const std::string reversing = "vantrel_reversing";
+  {
+    std::ifstream in(kDuplexPpd);
+    std::ofstream out(dir_ + "/reversing.ppd");
+    std::string line;
+    while (std::getline(in, line)) {
+      out << line << "\n";
+      if (line.starts_with("*DefaultDuplex:")) out << "*DefaultOutputOrder: Reverse\n";
+    }
+  }
+  fs::create_directories(queue_output(reversing));
+  ASSERT_EQ(run_program({"lpadmin", "-p", reversing, "-E", "-v", "file://" + queue_output(reversing) + "/job.pdf", "-P",
+                         dir_ + "/reversing.ppd"})
+                .exit_code,
+            0);
+
   struct Case {
     const char* label;
     std::vector<std::string> queue_defaults;  // lpadmin -o NAME-default=VALUE
-    std::string lpoptions;                    // an instance "saved" of the queue
+    std::string options;                      // of an instance "saved" of the queue
   };
   const Case table[] = {
+      {"as the queue is", {}, ""},
       {"two per sheet by default", {"number-up-default=2"}, ""},
       {"two copies by default", {"copies-default=2"}, ""},
       {"a banner before each job", {"job-sheets-default=standard,standard"}, ""},
@@ -161,51 +182,75 @@ TEST_F(EngineCups, PrintsTheChequeOnceWhateverTheQueueOrTheInstanceAsks) {
       {"framed by default", {"page-border-default=double"}, ""},
       {"turned by default", {"landscape-default=true"}, ""},
       {"placed top left by default", {"position-default=top-left"}, ""},
-      {"two per sheet in the instance", {}, "Dest " + q + "/saved number-up=2 number-up-layout=btlr page-border=double\n"},
-      {"mirrored in the instance", {}, "Dest " + q + "/saved mirror=true\n"},
-      {"even pages in the instance", {}, "Dest " + q + "/saved page-set=even\n"},
-      {"the second page in the instance", {}, "Dest " + q + "/saved page-ranges=2\n"},
-      {"three copies in the instance", {}, "Dest " + q + "/saved copies=3 Collate=True\n"},
-      {"a banner in the instance", {}, "Dest " + q + "/saved job-sheets=standard\n"},
-      {"a booklet in the instance", {}, "Dest " + q + "/saved booklet=on booklet-signature=4\n"},
-      {"a label in the instance", {}, "Dest " + q + "/saved page-label=VOID-COPY\n"},
-      {"placed bottom right in the instance", {}, "Dest " + q + "/saved position=bottom-right\n"},
+      {"reversed by default", {"outputorder-default=reverse"}, ""},
+      {"two-sided by default", {"sides-default=two-sided-long-edge"}, ""},
+      {"two per sheet in the instance", {}, "number-up=2 number-up-layout=btlr page-border=double"},
+      {"mirrored in the instance", {}, "mirror=true"},
+      {"even pages in the instance", {}, "page-set=even"},
+      {"the second page in the instance", {}, "page-ranges=2"},
+      {"three copies in the instance", {}, "copies=3 Collate=True"},
+      {"a banner in the instance", {}, "job-sheets=standard"},
+      {"a booklet in the instance", {}, "booklet=on booklet-signature=4"},
+      {"a label in the instance", {}, "page-label=VOID-COPY"},
+      {"placed bottom right in the instance", {}, "position=bottom-right"},
+      {"reversed in the instance", {}, "outputorder=reverse"},
+      {"reversed in the driver's words", {}, "OutputOrder=Reverse"},
+      {"delivered in reverse order", {}, "page-delivery=reverse-order"},
+      {"in reverse output order", {}, "output-order=reverse-order"},
+      {"two-sided in the instance", {}, "sides=two-sided-long-edge"},
+      {"two-sided in the driver's words", {}, "Duplex=DuplexTumble"},
   };
+  // Each case on every queue at once: the runs and the queues' filters need not wait on each other.
+  const std::vector<std::pair<std::string, std::string>> queues = {
+      {kDriven, "one-sided driver"}, {kTrays, "two-sided driver"}, {reversing, "two-sided, reversing driver"}};
+  const std::string input = fixture("cheque.pdf", 210, 297);
   for (const auto& c : table) {
     SCOPED_TRACE(c.label);
-    clear_printed_files(q);
-    for (const auto& d : c.queue_defaults) ASSERT_EQ(run_program({"lpadmin", "-p", q, "-o", d}).exit_code, 0) << d;
     const std::string home = dir_ + "/once-" + std::to_string(&c - table);
     fs::create_directories(home + "/.cups");
-    std::ofstream(home + "/.cups/lpoptions") << c.lpoptions;
-    const std::string input = fixture("cheque.pdf", 210, 297);
-    const std::string destination = c.lpoptions.empty() ? q : q + "/saved";
-    const auto run = run_program({VANTREL_ENGINE_PATH, "-print-to", destination, "-silent", "-print-settings", kA4, input},
-                                 {"HOME=" + home});
-    EXPECT_EQ(run.exit_code, 0) << run.output;
+    std::ofstream lpoptions(home + "/.cups/lpoptions");
+    for (const auto& [q, what] : queues) {
+      clear_printed_files(q);
+      for (const auto& d : c.queue_defaults) ASSERT_EQ(run_program({"lpadmin", "-p", q, "-o", d}).exit_code, 0) << d;
+      if (!c.options.empty()) lpoptions << "Dest " << q << "/saved " << c.options << "\n";
+    }
+    lpoptions.close();
+    std::vector<int> runs;
+    for (const auto& [q, what] : queues) {
+      const std::string destination = c.options.empty() ? q : q + "/saved";
+      runs.push_back(start_program({VANTREL_ENGINE_PATH, "-print-to", destination, "-silent", "-print-settings", kA4, input},
+                                   home + "/" + q + ".log", {"HOME=" + home}));
+    }
+    for (std::size_t i = 0; i < runs.size(); ++i) EXPECT_EQ(wait_program(runs[i]), 0) << queues[i].second;
     EXPECT_TRUE(wait_for_idle_server());
-    for (const auto& d : c.queue_defaults) {
-      ASSERT_EQ(run_program({"lpadmin", "-p", q, "-R", d.substr(0, d.find('='))}).exit_code, 0) << d;
+    for (const auto& [q, what] : queues) {
+      for (const auto& d : c.queue_defaults) {
+        ASSERT_EQ(run_program({"lpadmin", "-p", q, "-R", d.substr(0, d.find('='))}).exit_code, 0) << d;
+      }
     }
 
-    const auto job = job_attributes(last_job_id(), {"copies", "number-up", "job-sheets", "mirror", "page-set",
-                                                    "job-impressions-completed"});
-    EXPECT_EQ(job.count("copies") ? job.at("copies") : "", "1");
-    EXPECT_EQ(job.count("number-up") ? job.at("number-up") : "", "1");
-    EXPECT_EQ(job.count("job-sheets") ? job.at("job-sheets") : "", "none,none");
-    const auto files = printed_files(q);
-    ASSERT_EQ(files.size(), 1u);
-    expect_printed_unscaled(input, files[0], 210, 297);
+    for (const auto& [q, what] : queues) {
+      SCOPED_TRACE(what);
+      std::ifstream log(home + "/" + q + ".log");
+      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(log), {}), "");
+      const auto job = job_attributes(last_job_id(q), {"copies", "number-up", "job-sheets", "sides"});
+      EXPECT_EQ(job.count("copies") ? job.at("copies") : "", "1");
+      EXPECT_EQ(job.count("number-up") ? job.at("number-up") : "", "1");
+      EXPECT_EQ(job.count("job-sheets") ? job.at("job-sheets") : "", "none,none");
+      EXPECT_EQ(job.count("sides") ? job.at("sides") : "", "one-sided");
+      const auto files = printed_files(q);
+      ASSERT_EQ(files.size(), 1u);
+      expect_printed_unscaled(input, files[0], 210, 297);
+      EXPECT_FALSE(printed_two_sided(files[0]));
+    }
   }
 }
 
 // The tray a driver is told to feed from, read from its job header ("@PJL SET TRAY = BYPASS").
 std::string pjl_tray(const std::string& printed) {
-  std::ifstream in(printed, std::ios::binary);
-  std::string line;
-  while (std::getline(in, line) && !line.starts_with("%PDF")) {
-    const std::string key = "@PJL SET TRAY = ";
-    if (line.starts_with(key)) return line.substr(key.size(), line.find_last_not_of("\r") + 1 - key.size());
+  const std::string key = "@PJL SET TRAY = ";
+  for (const auto& line : job_header(printed)) {
+    if (line.starts_with(key)) return line.substr(key.size());
   }
   return "";
 }
@@ -407,6 +452,41 @@ TEST_F(EngineCups, PrintsOnAnotherServersPrinterThroughThatServer) {
   expect_printed_unscaled(input, files[0], 210, 297);
 }
 
+// An office's queue may hand its jobs on to another server's queue through CUPS's IPP backend, which
+// names no copies for one copy: a far queue that defaults to two still prints the cheque once.
+TEST_F(EngineCups, AQueueForwardingToAnotherServersQueuePrintsTheChequeOnce) {
+  const std::string other_server = std::string("CUPS_SERVER=") + std::getenv("VANTREL_OTHER_CUPS_SERVER");
+  const std::string forwarding = "vantrel_forwarding";
+  ASSERT_EQ(run_program({"lpadmin", "-p", kOther, "-o", "copies-default=2"}, {other_server}).exit_code, 0);
+  // The other tests print on the far queue as it was.
+  const std::shared_ptr<void> restore(nullptr, [&](void*) {
+    run_program({"lpadmin", "-x", forwarding});
+    run_program({"lpadmin", "-p", kOther, "-R", "copies-default"}, {other_server});
+  });
+  struct Case {
+    const char* label;
+    std::vector<std::string> driver;  // lpadmin's
+  };
+  const Case table[] = {{"without a driver", {}}, {"as an IPP Everywhere printer", {"-m", "everywhere"}}};
+  for (const auto& c : table) {
+    SCOPED_TRACE(c.label);
+    std::vector<std::string> add = {"lpadmin", "-p", forwarding, "-E", "-v", "ipp://" + other_tcp_ + "/printers/" + kOther};
+    add.insert(add.end(), c.driver.begin(), c.driver.end());
+    ASSERT_EQ(run_program(add).exit_code, 0);
+    clear_printed_files(kOther, Server::other);
+    const std::string input = fixture("cheque.pdf", 210, 297);
+    const auto run =
+        run_program({VANTREL_ENGINE_PATH, "-print-to", forwarding, "-silent", "-print-settings", kA4, input});
+    EXPECT_EQ(run.exit_code, 0) << run.output;
+    EXPECT_EQ(run.output, "");
+    EXPECT_TRUE(wait_for_idle_server());
+    ASSERT_TRUE(wait_for_idle_server(Server::other));
+    const auto files = printed_files(kOther, Server::other);
+    ASSERT_EQ(files.size(), 1u);
+    expect_printed_unscaled(input, files[0], 210, 297);
+  }
+}
+
 // Once the whole document has left, a server that answers late or not at all may still have queued
 // the cheque: the engine asks the server afresh, for the job it sent in one request (a queue of the
 // connected server) or by the id Create-Job gave (a printer of another server, whose document goes
@@ -425,6 +505,7 @@ TEST_F(EngineCups, AJobWhoseAnswerIsLostIsLookedForBeforeAnythingIsSaid) {
     int exit_code;
     std::string message;  // after "the print server {proxy}"; empty: none
     std::size_t printed;
+    bool large = false;   // a document larger than a connection's buffers
   };
   const Case table[] = {
       {"the answer held back", Way::one_request, Answer::hold, 0, "", 1},
@@ -436,6 +517,8 @@ TEST_F(EngineCups, AJobWhoseAnswerIsLostIsLookedForBeforeAnythingIsSaid) {
        " did not receive the document; the job was cancelled\n", 0},
       {"the server dying with the document", Way::destination, Answer::die, 7, unconfirmed, 1},
       {"a server that ignored a document attribute", Way::destination, Answer::report_ignored_attributes, 0, "", 1},
+      // The engine gives up before the document has left: the job it created goes too.
+      {"the server stalling the document", Way::destination, Answer::stall, 6, " did not answer\n", 0, true},
   };
   ASSERT_NE(std::getenv("VANTREL_CUPS_TCP"), nullptr) << "run under tests/support/with-cupsd.sh -t";
   for (const auto& c : table) {
@@ -450,6 +533,7 @@ TEST_F(EngineCups, AJobWhoseAnswerIsLostIsLookedForBeforeAnythingIsSaid) {
     const std::string proxy_name = one_request ? proxy.address() : by_name(proxy.address());
     const ::vantrel::testing::ForeignQueueServer naming("Remote", "ipp://" + proxy_name + "/printers/" + kOther);
     const std::string input = fixture("cheque.pdf", 210, 297);
+    if (c.large) std::ofstream(input, std::ios::app) << std::string(64 << 20, '\n');
     const auto started = std::chrono::steady_clock::now();
     const auto run = run_program(
         {VANTREL_ENGINE_PATH, "-print-to", one_request ? kQueue : "Remote", "-silent", "-print-settings", kA4, input},

@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <stdexcept>
 
 namespace vantrel::engine_test {
@@ -123,7 +124,7 @@ std::optional<Box> find_text(const std::string& path, const std::string& text) {
 
 
 std::optional<Box> ink_box(const std::string& path) {
-  constexpr double kPixelsPerMm = 20.0;
+  constexpr double kPixelsPerMm = 10.0;  // a tenth of a millimetre, well inside the tolerance
   PopplerDocument* doc = open(path);
   if (!doc) return std::nullopt;
   PopplerPage* page = poppler_document_get_page(doc, 0);
@@ -206,6 +207,28 @@ bool wait_for_idle_server(Server server) {
   return idle;
 }
 
+std::vector<std::string> job_header(const std::string& printed) {
+  std::ifstream in(printed, std::ios::binary);
+  std::vector<std::string> lines;
+  std::string line;
+  while (std::getline(in, line) && !line.starts_with("%PDF")) {
+    if (line.ends_with('\r')) line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+bool printed_two_sided(const std::string& printed) {
+  const auto header = job_header(printed);
+  return std::any_of(header.begin(), header.end(), [](const std::string& line) {
+    std::string squeezed;
+    for (const char c : line) {
+      if (c != ' ') squeezed.push_back(c);
+    }
+    return squeezed.find("@PJLSETDUPLEX=ON") != std::string::npos;
+  });
+}
+
 int held_jobs(const std::string& queue) {
   cups_job_t* jobs = nullptr;
   const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue.c_str(), 0, CUPS_WHICHJOBS_ACTIVE);
@@ -234,9 +257,9 @@ std::map<std::string, std::string> job_attributes(int job_id, const std::vector<
   return found;
 }
 
-int last_job_id() {
+int last_job_id(const std::string& queue) {
   cups_job_t* jobs = nullptr;
-  const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, nullptr, 0, CUPS_WHICHJOBS_ALL);
+  const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue.empty() ? nullptr : queue.c_str(), 0, CUPS_WHICHJOBS_ALL);
   int id = 0;
   for (int i = 0; i < n; ++i) id = std::max(id, jobs[i].id);
   cupsFreeJobs(n, jobs);
@@ -244,6 +267,20 @@ int last_job_id() {
 }
 
 void cancel_all_jobs(const std::string& queue) { cupsCancelJob2(CUPS_HTTP_DEFAULT, queue.c_str(), CUPS_JOBID_ALL, 1); }
+
+// A test sends one file many times: it is drawn once for as long as it is unchanged.
+static std::optional<Box> sent_ink_box(const std::string& path) {
+  static std::map<std::string, std::optional<Box>> drawn;
+  std::error_code error;
+  const auto size = std::filesystem::file_size(path, error);
+  const auto changed = std::filesystem::last_write_time(path, error);
+  if (error) return std::nullopt;
+  const std::string key =
+      path + "\n" + std::to_string(size) + "\n" + std::to_string(changed.time_since_epoch().count());
+  const auto found = drawn.find(key);
+  if (found != drawn.end()) return found->second;
+  return drawn[key] = ink_box(path);
+}
 
 void expect_printed_unscaled(const std::string& sent, const std::string& printed, double width_mm,
                              double height_mm, bool text_kept) {
@@ -253,7 +290,7 @@ void expect_printed_unscaled(const std::string& sent, const std::string& printed
   EXPECT_EQ(facts->pages, 1);
   EXPECT_NEAR(facts->width_mm, width_mm, kToleranceMm);
   EXPECT_NEAR(facts->height_mm, height_mm, kToleranceMm);
-  const auto ink_sent = ink_box(sent), ink_printed = ink_box(printed);
+  const auto ink_sent = sent_ink_box(sent), ink_printed = ink_box(printed);
   ASSERT_TRUE(ink_sent && ink_printed) << "nothing drawn";
   EXPECT_NEAR(ink_printed->x1_mm, ink_sent->x1_mm, kToleranceMm);
   EXPECT_NEAR(ink_printed->y1_mm, ink_sent->y1_mm, kToleranceMm);

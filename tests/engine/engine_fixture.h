@@ -62,10 +62,16 @@ void clear_printed_files(const std::string& queue, Server server = Server::first
 bool wait_for_idle_server(Server server = Server::first);
 int held_jobs(const std::string& queue);
 void cancel_all_jobs(const std::string& queue);
-// The newest job's id, and the attributes asked for as the server keeps them, each value as text
+// The newest job's id (of `queue` when named), and the attributes asked for as the server keeps them, each value as text
 // ("1", "none,none").
-int last_job_id();
+int last_job_id(const std::string& queue = {});
 std::map<std::string, std::string> job_attributes(int job_id, const std::vector<const char*>& names);
+
+// The job header a driver writes before the PDF ("@PJL SET DUPLEX=OFF"), one line each, without
+// line ends; empty when the file begins with the PDF.
+std::vector<std::string> job_header(const std::string& printed);
+// Whether that header turns the printer to two-sided printing.
+bool printed_two_sided(const std::string& printed);
 
 // Checks (with GoogleTest) that `printed` is one page of the size given with everything drawn on
 // `sent` where it was, within half a millimetre: nothing was scaled or moved. With `text_kept`, each

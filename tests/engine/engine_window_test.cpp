@@ -17,6 +17,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kQueue = "vantrel_pdf";  // the server's default destination
+constexpr const char* kDriven = "vantrel_driven";  // a PPD driver's whole filter chain, into a file
+constexpr const char* kTwoSided = "vantrel_two_sided";  // as kDriven, printing on both sides unless told otherwise
 #ifdef VANTREL_ENGINE_HAS_TEST_HOOKS
 constexpr bool kEngineHasTestHooks = true;
 #else
@@ -152,6 +154,52 @@ TEST_F(EngineWindows, DialogOpensAtOneCopyAndOnePagePerSheetWhateverTheQueueSays
   const auto job = job_attributes(last_job_id(), {"copies", "number-up"});
   EXPECT_EQ(job.count("copies") ? job.at("copies") : "", "1");
   EXPECT_EQ(job.count("number-up") ? job.at("number-up") : "", "1");
+}
+
+// A queue's defaults may mirror the page, label or frame it, turn it, make a booklet of it, print
+// only even pages, put a banner sheet first or, on a two-sided printer, reverse the order, which
+// puts the cheque on the back of the sheet. The dialog shows none of that: "Print" as it opens
+// gives the cheque once, as composed, on the front of one sheet.
+TEST_F(EngineWindows, DialogPrintsTheChequeAsComposedWhateverTheQueueSays) {
+  struct Case {
+    const char* label;
+    const char* queue;
+    const char* queue_default;  // lpadmin -o
+  };
+  const Case table[] = {
+      {"mirrored", kDriven, "mirror-default=true"},
+      {"a page label", kDriven, "page-label-default=VOID-COPY"},
+      {"a border", kDriven, "page-border-default=double"},
+      {"landscape", kDriven, "landscape-default=true"},
+      {"a booklet", kDriven, "booklet-default=on"},
+      {"even pages only", kDriven, "page-set-default=even"},
+      {"a banner sheet first", kDriven, "job-sheets-default=standard,none"},
+      {"as the two-sided queue is", kTwoSided, nullptr},
+      {"reversed on two sides", kTwoSided, "outputorder-default=reverse"},
+  };
+  const std::string pdf = fixture("cheque dialog.pdf");
+  for (const auto& c : table) {
+    SCOPED_TRACE(c.label);
+    clear_printed_files(c.queue);
+    if (c.queue_default) ASSERT_EQ(run_program({"lpadmin", "-p", c.queue, "-o", c.queue_default}).exit_code, 0);
+    ASSERT_EQ(run_program({"lpadmin", "-d", c.queue}).exit_code, 0);
+    const int pid = start_engine({"-print-dialog", "-print-settings", "paper=A4,portrait,noscale", pdf});
+    const Window window = find_window("Print cheque dialog.pdf");
+    if (window) press(window, "Return");  // "Print" as the dialog opened
+    const int code = window ? wait_program(pid) : -1;
+    if (c.queue_default) {
+      const std::string name = c.queue_default;
+      run_program({"lpadmin", "-p", c.queue, "-R", name.substr(0, name.find('='))});
+    }
+    run_program({"lpadmin", "-d", kQueue});
+    ASSERT_NE(window, 0u) << engine_log();
+    ASSERT_EQ(code, 0) << engine_log();
+    ASSERT_TRUE(wait_for_idle_server());
+    const auto files = printed_files(c.queue);
+    ASSERT_EQ(files.size(), 1u);
+    expect_printed_unscaled(pdf, files[0], 210, 297);
+    EXPECT_FALSE(printed_two_sided(files[0]));
+  }
 }
 
 TEST_F(EngineWindows, NoWindowForAFileThatIsNotAPdf) {

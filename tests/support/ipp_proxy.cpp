@@ -47,6 +47,7 @@ struct Link {
   std::string client_tail;    // the last bytes from the client, for a name split between reads
   bool job_request = false;   // the client has sent the request picked
   bool swallowing = false;    // nothing more from the client reaches the server
+  bool stalled = false;       // nothing more from the client is read
   std::string answer;         // the server's answer to it, gathered until it can be judged
   bool judged = false;        // what follows passes as it comes (or, held, not at all)
   bool holding = false;
@@ -78,7 +79,7 @@ void IppProxy::serve(int listener, int stop, Deadline until) {
     if (listening) fds.push_back({listener, POLLIN, 0});
     const std::size_t first_link = fds.size();
     for (const auto& link : links) {
-      fds.push_back({link.client, POLLIN, 0});
+      fds.push_back({link.stalled ? -1 : link.client, POLLIN, 0});
       fds.push_back({link.server, POLLIN, 0});
     }
     if (!next_turn(fds, until)) break;
@@ -104,6 +105,7 @@ void IppProxy::serve(int listener, int stop, Deadline until) {
           if (!acted_ && link.client_tail.find(marker_) != std::string::npos) {
             link.job_request = true;
             if (answer_ == Answer::swallow) link.swallowing = link.holding = acted_ = true;
+            if (answer_ == Answer::stall) link.stalled = link.swallowing = link.holding = acted_ = true;
           }
           if (link.client_tail.size() > marker_.size()) link.client_tail.erase(0, link.client_tail.size() - marker_.size());
           if (!link.swallowing) gone = !send_all(link.server, data);

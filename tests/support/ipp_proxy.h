@@ -6,7 +6,8 @@
 // request: it holds the answer back for good, it dies (closing every connection and no longer
 // listening), or it turns a plain "successful-ok" into
 // "successful-ok-ignored-or-substituted-attributes". Or to the request itself: it swallows it, so
-// the server never reads it, and never answers. It stops when destroyed, or by itself once its
+// the server never reads it, and never answers; or it stalls it, reading no more of it (so a
+// document larger than the connection's buffers never leaves) and never answering. It stops when destroyed, or by itself once its
 // lifetime has passed.
 #include <atomic>
 #include <chrono>
@@ -18,7 +19,7 @@ namespace vantrel::testing {
 
 class IppProxy {
  public:
-  enum class Answer { hold, die, report_ignored_attributes, swallow };
+  enum class Answer { hold, die, report_ignored_attributes, swallow, stall };
   enum class Request { job, document };
 
   // `server`: "127.0.0.1:port". The server then names its queues by the proxy's address, as the

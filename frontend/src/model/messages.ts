@@ -26,10 +26,18 @@ export const MESSAGES = Object.freeze({
   unprintable: (field: string, characters: string) =>
     `Cannot print: the ${field} has characters the cheque's print fonts cannot show: ${characters}.`,
   payeeTooLong: (n: number) => `Cannot print: the payee is ${characters(n)} too long for its line before "or Bearer".`,
-  wordsTooLong: (n: number, lines: number) =>
-    `Cannot print: the amount in words is ${characters(n)} too long for the leaf's ${lines} lines. Shorten them by hand in the words box.`,
+  wordsTooLong: (sizePt: number, needed: number, lines: number) =>
+    needed > lines
+      ? `Cannot print: the amount in words needs ${needed} lines even at ${sizePt} pt, and the leaf has ${lines}. Shorten them by hand in the words box.`
+      : `Cannot print: the amount in words runs past the end of the leaf's lines even at ${sizePt} pt. Shorten them by hand in the words box.`,
   figuresTooWide: (widthMm: number, roomMm: number) =>
     `Cannot print: the amount in figures is ${widthMm} mm wide; its box holds ${roomMm} mm.`,
+  textTooSmall: (field: string, sizePt: number, smallestPt: number) =>
+    `Cannot print: the ${field} would print at ${sizePt} pt, too small to read (at least ${smallestPt} pt). Set its Font (pt) in the template settings' Field Positions.`,
+  offPageByShift: (field: string, shifts: string) =>
+    `Cannot print: the ${field} would print off the A4 page. Bring the ${shifts} nearer 0 in the template settings' Printer Calibration.`,
+  offPage: (field: string) =>
+    `Cannot print: the ${field} would print off the A4 page where the template places it. Move it in the template settings.`,
   saveFailed: 'Could not save: local storage is full or unavailable.',
   diskFull: (folder: string) => `Could not save: ${WHY.diskFull(folder)} Free some space there, then make the change again.`,
   startedOnFullDisk: (folder: string) => `Could not save: ${WHY.startedFull(folder)}`,

@@ -4,7 +4,7 @@
 import type { ChequeTemplate, FieldKey, PrinterCalibration, TemplateField } from '../model/types';
 import { skipYearFlag, starFlag } from '../texts/fieldTexts';
 import { finite, PdfInputError } from './inputs';
-import { STANDARD_LAYOUT as STD } from './standardLayout';
+import { LEAF_ROOM, SETTING_RANGES, STANDARD_LAYOUT as STD } from './standardLayout';
 
 type CalibrationLike = Partial<PrinterCalibration> | null | undefined;
 
@@ -23,6 +23,9 @@ function orNotNumber(value: unknown, fallback: number): unknown {
 }
 
 const checked = (value: unknown, what: string) => finite(value, `Cannot compose the page: ${what}`);
+
+/** A stored value outside its range is read as the nearest value within it, never as it stands. */
+const within = (value: number, range: { min: number; max: number }) => Math.min(range.max, Math.max(range.min, value));
 
 export function placement(template: ChequeTemplate, key: FieldKey): Partial<TemplateField> {
   const field = template?.fields?.[key];
@@ -44,8 +47,8 @@ export function resolveLeafSize(template: ChequeTemplate, calibration: Calibrati
   return {
     width: checked(orZero(template?.width, STD.width), "the template's width"),
     height: checked(orZero(template?.height, STD.height), "the template's height"),
-    shiftX: checked(orNotNumber(calibration?.horizontalOffset, 0), 'the horizontal shift'),
-    shiftY: checked(orNotNumber(calibration?.verticalOffset, 0), 'the vertical shift'),
+    shiftX: within(checked(orNotNumber(calibration?.horizontalOffset, 0), 'the horizontal shift'), SETTING_RANGES.shiftMm),
+    shiftY: within(checked(orNotNumber(calibration?.verticalOffset, 0), 'the vertical shift'), SETTING_RANGES.shiftMm),
   };
 }
 
@@ -96,6 +99,7 @@ export interface PaperLayout extends LeafSize {
   crossing: { x: number; y: number };
   date: TextPlacement & { pitch: number };
   payee: TextPlacement;
+  /** `wrapWidth`: the template's width, cut back where it would run past the leaf's words lines. */
   words: TextPlacement & { wrapWidth: number };
   figures: TextPlacement;
 }
@@ -104,19 +108,25 @@ export interface PaperLayout extends LeafSize {
 export function resolvePaperLayout(template: ChequeTemplate, calibration: CalibrationLike): PaperLayout {
   const fontScale = checked(orZero(calibration?.fontSizeScale, 1), 'the font scale');
   if (fontScale < 0) throw new PdfInputError(`Cannot compose the page: the font scale must be above 0, not ${fontScale}.`);
-  const words = placement(template, 'amountInWords');
+  const leaf = resolveLeafSize(template, calibration);
+  const words = resolveText(template, 'amountInWords');
+  const maxWidth = checked(orZero(placement(template, 'amountInWords').maxWidth, STD.amountInWords.maxWidth), 'the amount in words width');
+  const linesEnd = Math.min(LEAF_ROOM.wordsEndMm, leaf.width);
+  if (words.x >= linesEnd) {
+    throw new PdfInputError(
+      `Cannot compose the page: the amount in words starts at ${words.x} mm, past the end of the leaf's words lines at ${linesEnd} mm.`,
+    );
+  }
   return {
-    ...resolveLeafSize(template, calibration),
-    fontScale,
+    ...leaf,
+    fontScale: within(fontScale, SETTING_RANGES.fontScale),
     starProtection: starFlag(calibration),
     skipYear: skipYearFlag(calibration),
     crossing: resolveCrossing(template),
     date: resolveDate(template),
     payee: resolveText(template, 'payee'),
-    words: {
-      ...resolveText(template, 'amountInWords'),
-      wrapWidth: checked(orZero(words.maxWidth, STD.amountInWords.maxWidth), 'the amount in words width'),
-    },
+    // A wider Max Width wraps at the lines' end, so no line runs into the "Rs." label or the amount box.
+    words: { ...words, wrapWidth: Math.min(maxWidth, linesEnd - words.x) },
     figures: resolveText(template, 'amount'),
   };
 }

@@ -48,3 +48,12 @@ export const MM_PER_PT = 25.4 / 72;
 export function ptToMm(pt: number): number {
   return pt * MM_PER_PT;
 }
+
+/** Where a text's baseline lies below its anchor, in sizes: the writer's line is 1.15 sizes high, 0.15 below the baseline. */
+export const BASELINE_DROP = Object.freeze({ top: 0.85, middle: 0.35 });
+
+/** How far the face's letters reach above and below the baseline, in em. */
+export function verticalExtentEm(name: StandardFontName): { ascent: number; descent: number } {
+  const font = metricsOf(name);
+  return { ascent: Number(font.Ascender ?? 750) / 1000, descent: -Number(font.Descender ?? -250) / 1000 };
+}

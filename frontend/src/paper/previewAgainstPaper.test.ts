@@ -7,7 +7,7 @@ import { DEFAULT_CALIBRATION, STANDARD_TEMPLATE } from '../model/constants';
 import type { ChequeData, PrinterCalibration } from '../model/types';
 import { buildChequeJob } from '../pdf/cheque';
 import { readPdf, type PageText } from '../pdf/testing/readPdf';
-import { previewLayout } from '../preview/layout';
+import { previewLayout, WORDS_UNITS } from '../preview/layout';
 import { printDialogPreviewOptions } from '../preview/previewProps';
 import { amountToWords } from '../texts/words';
 import { printedCheque } from './printedTexts';
@@ -34,14 +34,19 @@ function payeesAtTheLimit(calibration: Partial<PrinterCalibration>): [string, st
 
 interface Seen {
   payee: { lines: string[]; fits: boolean };
-  words: { lines: string[]; fits: boolean };
+  words: { lines: string[]; fits: boolean; sizePt?: number };
   figures: { lines: string[]; fits: boolean };
 }
+
+const sizeOf = (pt: number) => Math.round(pt * 1000) / 1000;
 
 function shownByPreview(data: ChequeData, calibration: PrinterCalibration): Seen {
   const layout = previewLayout(data, STANDARD_TEMPLATE, printDialogPreviewOptions(calibration));
   const seen = (t: typeof layout.payee) => ({ lines: t ? t.lines : [], fits: t ? t.fits : true });
-  return { payee: seen(layout.payee), words: seen(layout.words), figures: seen(layout.figures) };
+  // The screen draws the words in its own units: as many of them, to the paper's points, as the
+  // template's size has at that scale.
+  const words = layout.words && { ...seen(layout.words), sizePt: sizeOf((layout.words.fontUnits / WORDS_UNITS) * STD.amountInWords.fontSize) };
+  return { payee: seen(layout.payee), words: words ?? seen(null), figures: seen(layout.figures) };
 }
 
 // Upright against the left guide, the page's millimetres are the leaf's.
@@ -52,15 +57,17 @@ async function heldByPaper(data: ChequeData, calibration: PrinterCalibration): P
   const of = (size: number) => texts.filter((t) => Math.abs(t.sizePt - size * scale) < 1e-6);
   const within = (items: PageText[], endMm: number) => items.every((t) => t.x + t.advanceMm <= Math.min(endMm, STD.width) + 1e-9);
   const payee = of(STD.payee.fontSize);
-  const words = of(STD.amountInWords.fontSize);
+  // The words print at the template's size or smaller, never as large as the payee or the figures.
+  const words = texts.filter((t) => t.sizePt <= STD.amountInWords.fontSize * scale + 1e-6);
   const figures = of(STD.amount.fontSize);
   return {
     payee: { lines: payee.map((t) => t.str), fits: within(payee, STD.payee.x + LEAF_ROOM.payeeMm) },
     words: {
       lines: words.map((t) => t.str),
-      fits: words.length <= LEAF_ROOM.wordsLines && within(words, STD.width),
+      fits: words.length <= LEAF_ROOM.wordsLines && within(words, LEAF_ROOM.wordsEndMm),
+      ...(words.length > 0 ? { sizePt: sizeOf(words[0].sizePt) } : {}),
     },
-    figures: { lines: figures.map((t) => t.str), fits: within(figures, STD.amount.x + LEAF_ROOM.figuresBox.widthMm) },
+    figures: { lines: figures.map((t) => t.str), fits: within(figures, LEAF_ROOM.amountBoxRightMm - LEAF_ROOM.amountBoxMarginMm) },
   };
 }
 
@@ -76,11 +83,14 @@ describe('the preview shows what the paper holds, and the same verdict on its ro
     ['one character more without stars', { payee: bare[1] }, { addStarProtection: false }, false],
     ['the longest payee at font scale 1.2', { payee: scaled[0] }, { fontSizeScale: 1.2 }, true],
     ['one character more at font scale 1.2', { payee: scaled[1] }, { fontSizeScale: 1.2 }, false],
-    ['the largest figures that fit', { amount: 99_999_999.99, amountInWords: 'Ninety Nine Million Rupees Only' }, {}, true],
-    ['the smallest that do not', { amount: 100_000_000, amountInWords: 'One Hundred Million Rupees Only' }, {}, false],
-    ['the same figures without stars', { amount: 100_000_000, amountInWords: 'One Hundred Million Rupees Only' }, { addStarProtection: false }, true],
+    ['the largest figures that fit', { amount: 999_999_999.99, amountInWords: 'Nine Hundred Million Rupees Only' }, {}, true],
+    ['the smallest that do not', { amount: 1_000_000_000, amountInWords: 'One Billion Rupees Only' }, {}, false],
+    ['the same figures without stars', { amount: 1_000_000_000, amountInWords: 'One Billion Rupees Only' }, { addStarProtection: false }, true],
     ['words on two full lines', { amount: 7777.77, amountInWords: amountToWords(7777.77) }, {}, true],
-    ['words that need a third line', { amount: 1_234_567.89, amountInWords: amountToWords(1_234_567.89) }, {}, false],
+    ['words that need a third line at their own size, printed smaller', { amount: 1_234_567.89, amountInWords: amountToWords(1_234_567.89) }, {}, true],
+    ['the same on the Indian scale at font scale 1.2', { amount: 99_999_999.99, amountInWords: amountToWords(99_999_999.99, 'indian') }, { fontSizeScale: 1.2, numberingScale: 'indian' }, false],
+    ['the longest western words of eight digits', { amount: 77_777_777.77, amountInWords: amountToWords(77_777_777.77) }, {}, true],
+    ['words too long for two lines even at 7 pt', { amountInWords: `${amountToWords(777_777_777.77)} ${amountToWords(777_777_777.77)}` }, {}, false],
     ['words typed on two lines', { amountInWords: 'Two Thousand\nFive Hundred Rupees Only' }, {}, true],
     // Wrapped with kerning to two lines, one of which is a little wider than 90 mm drawn without.
     ['Indian words on two full lines', { amount: 1_234_567.89, amountInWords: amountToWords(1_234_567.89, 'indian') }, {}, true],

@@ -2,6 +2,7 @@ import { describe, expect, test } from 'vitest';
 import { DEFAULT_CALIBRATION, STANDARD_TEMPLATE } from '../model/constants';
 import type { ChequeData, PrinterCalibration } from '../model/types';
 import { amountToWords } from '../texts/words';
+import { advanceWidthEm } from './metrics';
 import { printedCheque, printRefusal } from './printedTexts';
 
 type Cheque = Pick<ChequeData, 'date' | 'payee' | 'amount' | 'amountInWords'>;
@@ -16,6 +17,8 @@ const cheque = (edit: Partial<Cheque> = {}): Cheque => ({
 
 const printed = (edit: Partial<Cheque> = {}, calibration: Partial<PrinterCalibration> = {}) =>
   printedCheque(cheque(edit), STANDARD_TEMPLATE, { ...DEFAULT_CALIBRATION, ...calibration });
+
+const width = (ch: string) => advanceWidthEm('Helvetica', ch);
 
 const SINHALA = 'ශ්‍රී ලංකා ටෙලිකොම් පීඑල්සී';
 const TAMIL = 'இலங்கை தொலைத்தொடர்பு நிறுவனம்';
@@ -55,7 +58,8 @@ describe('characters the print fonts cannot show', () => {
 });
 
 describe('texts and their room on the leaf', () => {
-  // The count a refusal gives is exactly what must go: one character fewer fits, one more does not.
+  // The count a refusal gives is what must go whichever characters go: taking that many out of the
+  // end, or the narrowest ones, fits; one fewer of the narrowest does not.
   test.each([
     ['the 120-character payee', LONG_PAYEE, {}],
     ['a payee without stars', LONG_PAYEE, { addStarProtection: false }],
@@ -67,42 +71,71 @@ describe('texts and their room on the leaf', () => {
     expect(result.payee.fits).toBe(false);
     const n = Number(match![1]);
     const chars = Array.from(payee);
+    // The narrowest characters first: spaces, then i, l, commas and the like.
+    const narrowestFirst = chars.map((_, i) => i).sort((a, b) => width(chars[a]) - width(chars[b]) || a - b);
+    const without = (drop: number[]) => chars.filter((_, i) => !drop.includes(i)).join('');
     expect(printed({ payee: chars.slice(0, chars.length - n).join('') }, calibration).payee.fits).toBe(true);
-    expect(printed({ payee: chars.slice(0, chars.length - n + 1).join('') }, calibration).payee.fits).toBe(false);
+    expect(printed({ payee: without(narrowestFirst.slice(0, n)) }, calibration).payee.fits).toBe(true);
+    expect(printed({ payee: without(narrowestFirst.slice(0, n - 1)) }, calibration).payee.fits).toBe(false);
   });
 
-  test.each<[string, number, Partial<PrinterCalibration>, boolean]>([
-    ['two lines of words', 2500, {}, true],
-    ['the longest words of a four-digit amount', 7777.77, {}, true],
-    ['words that need a third line', 1_234_567.89, {}, false],
-    ['the same without stars still needs a third line', 1_234_567.89, { addStarProtection: false }, false],
-    ['words that fit at scale 1 but not at 1.3', 7777.77, { fontSizeScale: 1.3 }, false],
-    ['Indian words whose second line, drawn unkerned, passes 90 mm by a hair', 1_234_567.89, { numberingScale: 'indian' }, true],
-  ])('%s: fits %s', (_case, amount, calibration, fits) => {
-    const result = printed({ amount, amountInWords: amountToWords(amount, calibration.numberingScale) }, calibration);
-    expect(result.amountInWords.fits).toBe(fits);
-    expect(result.amountInWords.lines.length <= 2).toBe(fits);
-    if (fits) expect(result.refusal).toBeUndefined();
-    else expect(result.refusal).toMatch(/^Cannot print: the amount in words is \d+ characters? too long for the leaf's 2 lines\. Shorten them by hand in the words box\.$/);
+  // At the template's size when they fit there; else at the largest smaller size that keeps them on
+  // the leaf's two lines, in tenths of a point down to 7 pt; else refused, saying so.
+  test.each<[string, string, Partial<PrinterCalibration>, 'own size' | 'smaller' | 'refused']>([
+    ['two lines of words', amountToWords(2500), {}, 'own size'],
+    ['the longest words of a four-digit amount', amountToWords(7777.77), {}, 'own size'],
+    ['words that need a third line at 11 pt', amountToWords(1_234_567.89), {}, 'smaller'],
+    ['the same without stars', amountToWords(1_234_567.89), { addStarProtection: false }, 'smaller'],
+    ['words that fit at scale 1 but not at 1.3', amountToWords(7777.77), { fontSizeScale: 1.3 }, 'smaller'],
+    ['Indian words whose second line, drawn unkerned, passes 90 mm by a hair', amountToWords(1_234_567.89, 'indian'), { numberingScale: 'indian' }, 'own size'],
+    ['words too long even at 7 pt', `${amountToWords(777_777_777.77)} ${amountToWords(777_777_777.77)}`, {}, 'refused'],
+  ])('%s', (_case, amountInWords, calibration, expected) => {
+    const result = printed({ amount: 1, amountInWords }, calibration);
+    const s = calibration.fontSizeScale ?? 1;
+    const { sizePt, lines, fits } = result.amountInWords;
+    expect(fits).toBe(expected !== 'refused');
+    if (expected === 'refused') {
+      expect(result.refusal).toMatch(/^Cannot print: the amount in words needs \d+ lines even at 7 pt, and the leaf has 2\. Shorten them by hand in the words box\.$/);
+      return;
+    }
+    expect(result.refusal).toBeUndefined();
+    expect(lines.length).toBeLessThanOrEqual(2);
+    if (expected === 'own size') expect(sizePt).toBeCloseTo(11 * s, 9);
+    else {
+      expect(sizePt).toBeLessThan(11 * s);
+      expect(sizePt).toBeGreaterThanOrEqual(7 * s - 1e-9);
+      // A tenth of a point larger no longer fits.
+      const larger = structuredClone(STANDARD_TEMPLATE);
+      larger.fields.amountInWords.fontSize = Math.round((sizePt / s) * 10 + 1) / 10;
+      const tried = printedCheque(cheque({ amount: 1, amountInWords }), larger, { ...DEFAULT_CALIBRATION, ...calibration });
+      expect(tried.amountInWords.sizePt).toBeLessThan(larger.fields.amountInWords.fontSize * s);
+    }
   });
 
   test.each<[string, number, Partial<PrinterCalibration>, string | undefined]>([
     ['eight digits of rupees', 99_999_999.99, {}, undefined],
-    ['nine digits', 100_000_000, {}, 'Cannot print: the amount in figures is 43.2 mm wide; its box holds 42 mm.'],
-    ['nine digits without stars', 100_000_000, { addStarProtection: false }, undefined],
-    ['eight digits at font scale 1.2', 99_999_999.99, { fontSizeScale: 1.2 }, 'Cannot print: the amount in figures is 48.6 mm wide; its box holds 42 mm.'],
+    ['the largest nine digits', 999_999_999.99, {}, undefined],
+    ['ten digits', 1_000_000_000, {}, 'Cannot print: the amount in figures is 47.1 mm wide; its box holds 46 mm.'],
+    ['ten digits without stars', 1_000_000_000, { addStarProtection: false }, undefined],
+    ['eight digits at font scale 1.2', 99_999_999.99, { fontSizeScale: 1.2 }, 'Cannot print: the amount in figures is 48.6 mm wide; its box holds 46 mm.'],
   ])('figures of %s', (_case, amount, calibration, refusal) => {
     const result = printed({ amount, amountInWords: 'Words' }, calibration);
     expect(result.amount.refusal).toBe(refusal);
     expect(result.amount.fits).toBe(refusal === undefined);
   });
 
-  test('a field moved towards the leaf\'s right edge has only the room left to the edge', () => {
+  test('a field moved towards the box\'s right edge has only the room left to the edge', () => {
     const template = structuredClone(STANDARD_TEMPLATE);
     template.fields.amount.x = 150;
     const result = printedCheque(cheque({ amount: 12_345.5 }), template, DEFAULT_CALIBRATION);
     expect(result.amount.fits).toBe(false);
-    expect(result.refusal).toMatch(/its box holds 30 mm\.$/);
+    expect(result.refusal).toMatch(/its box holds 21 mm\.$/);
+  });
+
+  test('a calibration the page cannot use is refused with its reason, and the cheque still shows', () => {
+    const result = printedCheque(cheque(), STANDARD_TEMPLATE, { ...DEFAULT_CALIBRATION, fontSizeScale: -1 });
+    expect(result.refusal).toBe('Cannot compose the page: the font scale must be above 0, not -1.');
+    expect(result.payee.text).toBe('** Sri Lanka Telecom **');
   });
 
   test('a template the page cannot place is refused with the reason the page would fail', () => {

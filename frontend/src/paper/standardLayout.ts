@@ -18,15 +18,32 @@ export const STANDARD_LAYOUT = Object.freeze({
 });
 
 /**
- * The room the leaf's own printing leaves each text, from the text's start. The payee's line ends
- * before "or Bearer" (at 150 mm on the leaf); the words have the leaf's two lines, 6.2 mm apart at
- * font scale 1; the figures have the amount box that the test sheet draws as their guide.
+ * The room the leaf's own printing leaves each text. The payee's line ends before "or Bearer" (at
+ * 150 mm on the leaf). The words have the leaf's two lines, 6.2 mm apart at font scale 1, which end
+ * before the "Rs." label and the amount box; words too long for them at their own size print
+ * smaller, down to 7 pt. The figures have the amount box up to its right edge, less a margin. The
+ * test sheet draws its own, shorter guide box for the figures.
  */
 export const LEAF_ROOM = Object.freeze({
   payeeMm: 132,
   wordsLines: 2,
   wordsPitchMm: 6.2,
+  wordsEndMm: 118,
+  wordsSmallestPt: 7,
+  amountBoxRightMm: 172,
+  amountBoxMarginMm: 1,
   figuresBox: Object.freeze({ widthMm: 42, heightMm: 8.5, aboveMm: 1 }),
+});
+
+/**
+ * The ranges a stored value is read within, whatever was stored: the print shifts are those of
+ * their sliders; the font scale, which no control sets, keeps every text legible and on its place.
+ */
+export const SETTING_RANGES = Object.freeze({
+  shiftMm: Object.freeze({ min: -20, max: 20 }),
+  fontScale: Object.freeze({ min: 0.75, max: 1.5 }),
+  /** Below this a text is too small to read on the cheque. */
+  smallestTextPt: 6,
 });
 
 // Places that differ from the table on purpose:

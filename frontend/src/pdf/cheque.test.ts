@@ -304,9 +304,10 @@ describe('the amount in words', () => {
   });
 
   test('a word wider than the wrap width is cut between characters and nothing is lost', async () => {
-    // A Helvetica "W" at 11 pt is 3.664 mm: 20 fit after "Rupees ", 24 fill a line, 6 are left for " Only".
-    const lines = await wordLines(`Rupees ${'W'.repeat(50)} Only`);
-    expect(lines.map((t) => t.str)).toEqual([`Rupees ${'W'.repeat(20)}`, 'W'.repeat(24), `${'W'.repeat(6)} Only`]);
+    // A Helvetica "W" at 11 pt is 3.664 mm: 20 fit after "Rupees ", 24 fill a line, 12 are left for
+    // " Only". So many need more than two lines even at 7 pt, so they print at their own size.
+    const lines = await wordLines(`Rupees ${'W'.repeat(80)} Only`);
+    expect(lines.map((t) => t.str)).toEqual([`Rupees ${'W'.repeat(20)}`, 'W'.repeat(24), 'W'.repeat(24), `${'W'.repeat(12)} Only`]);
   });
 
   test('lines run on below the leaf when there are many', async () => {

@@ -24,7 +24,7 @@ import {
   type PDFRef,
 } from 'pdf-lib';
 import { describe, finite, PdfInputError } from '../paper/inputs';
-import { advanceWidthEm, MM_PER_PT, STANDARD_FONT_NAMES, type StandardFontName } from '../paper/metrics';
+import { advanceWidthEm, BASELINE_DROP, MM_PER_PT, STANDARD_FONT_NAMES, type StandardFontName } from '../paper/metrics';
 import { encodeWinAnsi } from '../paper/winAnsi';
 import { A4_HEIGHT_MM, type Matrix } from './paper';
 
@@ -45,7 +45,6 @@ export interface TextOptions {
 
 // A line is 1.15 sizes high with 0.15 below the baseline, so "top" puts the
 // baseline 0.85 sizes under the anchor and "middle" 0.35.
-const BASELINE_DROP: Record<TextBaseline, number> = { top: 0.85, middle: 0.35 };
 
 const PDF_LIB_FONT: Record<StandardFontName, StandardFonts> = {
   Helvetica: StandardFonts.Helvetica,

@@ -58,7 +58,7 @@ function textStyle(t: LeafText): CSSProperties {
 
 // A text the paper cannot take as shown: the print buttons refuse it, and the leaf marks it.
 function paperMarks(t: LeafText) {
-  return { 'data-fits': String(t.fits), 'data-printable': String(t.printable) };
+  return { 'data-fits': String(t.fits), 'data-printable': String(t.printable), 'data-size-pt': String(t.sizePt) };
 }
 
 function refusedStyle(t: LeafText): CSSProperties {
@@ -271,7 +271,7 @@ export function ChequePreview({ data, template, ...options }: ChequePreviewProps
           >
             {/* The paper's own line breaks, so the screen shows the lines the page prints. */}
             {layout.words.lines.map((line, n) => (
-              <div key={n} data-testid="words-line" style={{ whiteSpace: 'pre', minHeight: units(layout.words!.fontUnits * (layout.words!.lineHeight ?? 1)) }}>
+              <div key={n} data-testid="words-line" style={{ whiteSpace: 'pre', minHeight: units(layout.words!.linePitchUnits ?? layout.words!.fontUnits * (layout.words!.lineHeight ?? 1)) }}>
                 {line}
               </div>
             ))}

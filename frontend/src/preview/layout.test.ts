@@ -147,10 +147,10 @@ describe('texts', () => {
     const withoutSizes = (l: PreviewLayout) => ({
       ...l,
       dateBoxes: l.dateBoxes.map((b) => ({ ...b, fontUnits: 0 })),
-      payee: { ...l.payee!, fontUnits: 0 },
+      payee: { ...l.payee!, fontUnits: 0, sizePt: 0 },
       // The paper wraps the larger words sooner; the screen shows the paper's lines.
-      words: { ...l.words!, fontUnits: 0, lines: [] },
-      figures: { ...l.figures!, fontUnits: 0 },
+      words: { ...l.words!, fontUnits: 0, sizePt: 0, linePitchUnits: 0, lines: [] },
+      figures: { ...l.figures!, fontUnits: 0, sizePt: 0 },
     });
     expect(withoutSizes(larger)).toEqual(withoutSizes(normal));
     expect(larger.words!.lines.length).toBeGreaterThanOrEqual(normal.words!.lines.length);
@@ -224,9 +224,9 @@ describe('leaf and crossing', () => {
     expect(layoutOf({}, {}, { ...plain, bankName, name }).leaf!.bankTitle).toBe(want);
   });
 
-  test('the words lines are never wider than the leaf allows', () => {
+  test('the words lines stop before the "Rs." label however wide the words are set', () => {
     const wide: ChequeTemplate = { ...plain, fields: { ...plain.fields, amountInWords: { ...plain.fields.amountInWords, maxWidth: 170 } } };
-    expect(layoutOf({}, {}, wide).leaf!.wordsLines.width).toBe(81.5);
+    expect(layoutOf({}, {}, wide).leaf!.wordsLines.width).toBeCloseTo((120 / 180) * 100 - 12.5, 9);
     expect(layoutOf().leaf!.wordsLines.width).toBeCloseTo(54, 9);
   });
 

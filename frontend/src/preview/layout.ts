@@ -3,6 +3,7 @@
 // so the drawing is the same at any size. Pure: no React, no DOM.
 import type { ChequeData, ChequeTemplate, ChequeType, TemplateField } from '../model';
 import { printedCheque, type PrintedText } from '../paper/printedTexts';
+import { LEAF_ROOM } from '../paper/standardLayout';
 
 /** The optional inputs of the preview; null counts as not given. */
 export interface PreviewOptions {
@@ -45,15 +46,19 @@ export interface LeafText {
   text: string;
   /** The lines the paper gets: the words as the page wraps them, the others one line. */
   lines: string[];
+  /** Points the paper prints it at. */
+  sizePt: number;
   /** Whether the paper has room for it, and a glyph for each of its characters. */
   fits: boolean;
   printable: boolean;
   /** The anchor in mm, shifts included. */
   at: MmPoint;
   box: LeafBox;
-  /** Font size in leaf-width units, the font scale included. */
+  /** Font size in leaf-width units, the font scale included, smaller where the paper's is. */
   fontUnits: number;
   lineHeight?: number;
+  /** The words' line pitch in leaf-width units, kept when they print smaller, as the paper keeps its. */
+  linePitchUnits?: number;
   fontFamily?: string;
   fontWeight: string;
   textAlign: string;
@@ -132,16 +137,17 @@ export function previewLayout(data: ChequeData, template: ChequeTemplate, option
   const pctY = (mm: number) => (mm / H) * 100;
   const f = template.fields;
 
-  const shiftX = options.horizontalOffset ?? 0;
-  const shiftY = options.verticalOffset ?? 0;
-  const scale = options.fontSizeScale ?? 1;
-  // The texts, and the places the screen does not set itself, are the paper's.
+  // The texts, their sizes and the places the screen does not set itself are the paper's, and so
+  // are the shifts and the font scale as the paper reads them.
   const printed = printedCheque(data, template, {
     addStarProtection: options.addStarProtection ?? true,
     skipPreprintedYear: options.skipPreprintedYear ?? true,
-    fontSizeScale: scale,
+    fontSizeScale: options.fontSizeScale ?? 1,
+    horizontalOffset: options.horizontalOffset ?? 0,
+    verticalOffset: options.verticalOffset ?? 0,
   });
   const paper = printed.layout;
+  const { shiftX, shiftY, fontScale: scale } = paper;
   const hasPicture = Boolean(template.bgImage);
 
   const dateX = given(options.dateStartX, paper.date.x)! + shiftX;
@@ -158,6 +164,8 @@ export function previewLayout(data: ChequeData, template: ChequeTemplate, option
   const payeeAt = { x: paper.payee.x + shiftX, y: paper.payee.y + shiftY };
   const wordsAt = { x: paper.words.x + shiftX, y: paper.words.y + shiftY };
   const wordsWidth = paper.words.wrapWidth;
+  // The simulated rows run a little past where the words must end, as they do at the standard width.
+  const wordsLinesEnd = LEAF_ROOM.wordsEndMm + 2;
 
   const figuresBoxTop = figuresAt.y - FIGURES_BOX_RAISE_MM;
   // A pitch below the gap (a stored 0) would give boxes of negative width.
@@ -180,7 +188,7 @@ export function previewLayout(data: ChequeData, template: ChequeTemplate, option
     };
   });
 
-  const paperText = ({ text, lines, fits, printable }: PrintedText) => ({ text, lines, fits, printable });
+  const paperText = ({ text, lines, sizePt, fits, printable }: PrintedText) => ({ text, lines, sizePt, fits, printable });
 
   const payee: LeafText | null = printed.payee.text
     ? {
@@ -197,8 +205,9 @@ export function previewLayout(data: ChequeData, template: ChequeTemplate, option
         ...paperText(printed.amountInWords),
         at: wordsAt,
         box: { left: pctX(wordsAt.x), top: pctY(wordsAt.y), maxWidth: pctX(wordsWidth) },
-        fontUnits: WORDS_UNITS * scale,
+        fontUnits: WORDS_UNITS * scale * (printed.amountInWords.sizePt / (paper.words.size * scale)),
         lineHeight: 1.35,
+        linePitchUnits: WORDS_UNITS * scale * 1.35,
         ...fieldFont(f.amountInWords),
       }
     : null;
@@ -220,7 +229,8 @@ export function previewLayout(data: ChequeData, template: ChequeTemplate, option
         payLabel: { left: 4.5, top: pctY(payeeAt.y), width: 5, heightUnits: 2.5 },
         payeeLine: { left: 10.5, top: pctY(payeeAt.y), width: 83.5, heightUnits: 2.5 },
         rupeesLabel: { left: 4.5, top: pctY(wordsAt.y), width: 7.5, heightUnits: 2.4 },
-        wordsLines: { left: 12.5, top: pctY(wordsAt.y), width: Math.min(81.5, pctX(wordsWidth) + 4) },
+        // The rows stop before the "Rs." label however wide the words may be set.
+        wordsLines: { left: 12.5, top: pctY(wordsAt.y), width: Math.min(81.5, pctX(wordsWidth) + 4, pctX(wordsLinesEnd) - 12.5) },
         rsLabel: { left: pctX(figuresAt.x - 11), top: pctY(figuresBoxTop), width: pctX(8), height: pctY(11) },
         amountBox: { left: pctX(figuresAt.x - 2.5), top: pctY(figuresBoxTop), width: pctX(45), height: pctY(11) },
         signatory: { right: 7, bottom: 18, width: 28 },

@@ -62,16 +62,17 @@ async function paper(data: ChequeData) {
   const job = await buildChequeJob(data, STANDARD_TEMPLATE, DEFAULT_CALIBRATION, 'horizontal', 'left');
   const texts = (await readPdf(job.bytes)).texts.filter((t) => t.font === 'Helvetica');
   const of = (size: number) => texts.filter((t) => Math.abs(t.sizePt - size) < 1e-6);
+  // The words print at the template's size or smaller, never as large as the payee or the figures.
+  const words = texts.filter((t) => t.sizePt <= STD.amountInWords.fontSize + 1e-6);
   const printable = (lines: string[]) => lines.every((l) => !l.includes('?'));
-  const field = (size: number, endMm: number, lines = 1) => {
-    const items = of(size);
+  const field = (items: typeof texts, endMm: number, lines = 1) => {
     const strs = items.map((t) => t.str);
     return { lines: strs, fits: items.length <= lines && printable(strs) && items.every((t) => t.x + t.advanceMm <= endMm + 1e-9) };
   };
   return {
-    payee: field(STD.payee.fontSize, STD.payee.x + LEAF_ROOM.payeeMm),
-    words: field(STD.amountInWords.fontSize, STD.amountInWords.x + STD.amountInWords.maxWidth, LEAF_ROOM.wordsLines),
-    figures: field(STD.amount.fontSize, STD.amount.x + LEAF_ROOM.figuresBox.widthMm),
+    payee: field(of(STD.payee.fontSize), STD.payee.x + LEAF_ROOM.payeeMm),
+    words: field(words, LEAF_ROOM.wordsEndMm, LEAF_ROOM.wordsLines),
+    figures: field(of(STD.amount.fontSize), LEAF_ROOM.amountBoxRightMm - LEAF_ROOM.amountBoxMarginMm),
   };
 }
 
@@ -80,8 +81,9 @@ describe('texts the paper cannot take, typed into the editor', () => {
     ['a Sinhala payee', 'ශ්‍රී ලංකා ටෙලිකොම් පීඑල්සී', '2500', 'payee', /^Cannot print: the payee has characters the cheque's print fonts cannot show: "ශ" U\+0DC1, /],
     ['a Tamil payee', 'இலங்கை தொலைத்தொடர்பு நிறுவனம்', '2500', 'payee', /^Cannot print: the payee has characters the cheque's print fonts cannot show: "இ" U\+0B87, /],
     ['a payee of 120 characters', LONG_PAYEE, '2500', 'payee', /^Cannot print: the payee is \d+ characters too long for its line before "or Bearer"\.$/],
-    ['figures too wide for their box', 'Sri Lanka Telecom', '100000000', 'amount', /^Cannot print: the amount in figures is 43\.2 mm wide; its box holds 42 mm\.$/],
-    ['words that need a third line', 'Sri Lanka Telecom', '1234567.89', 'words', /too long for the leaf's 2 lines\. Shorten them by hand in the words box\.$/],
+    ['figures too wide for their box', 'Sri Lanka Telecom', '1000000000', 'amount', /^Cannot print: the amount in figures is 47\.1 mm wide; its box holds 46 mm\.$/],
+    ['words that need a third line at their own size, printed smaller', 'Sri Lanka Telecom', '1234567.89', null, null],
+    ['the largest figures the box holds', 'Sri Lanka Telecom', '999999999.99', null, null],
     ['accented Latin letters', 'Société Générale – Müller’s Café', '2500', null, null],
     ['ten million', 'Sri Lanka Telecom', '10000000', null, null],
   ])('%s', async (_case, payee, amount, field, reason) => {
