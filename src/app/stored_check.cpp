@@ -3,6 +3,7 @@
 #include <glib.h>
 #include <sqlite3.h>
 
+#include <map>
 #include <memory>
 
 #include "storage_files.h"
@@ -57,9 +58,19 @@ struct Look {
   gint64 until_us;
 };
 
+// The newest value the page asked about under each key. The page's state holds every change it
+// made: a change is stored once the newest value of each of its keys is, also when a later change
+// overwrote its own value before the host looked.
+std::map<std::string, StoredMark>& newest() {
+  static auto* marks = new std::map<std::string, StoredMark>;
+  return *marks;
+}
+
 gboolean look(gpointer p) {
   auto& l = *static_cast<Look*>(p);
-  if (marks_stored(storage_file(l.data_dir), l.marks)) {
+  std::vector<StoredMark> wanted;
+  for (const auto& m : l.marks) wanted.push_back(newest()[m.key]);
+  if (marks_stored(storage_file(l.data_dir), wanted)) {
     if (const std::string error = take_good_copy(l.data_dir); !error.empty()) {
       g_warning("no good copy of the register was taken after a change: %s", error.c_str());
     }
@@ -107,6 +118,7 @@ void confirm_stored(const std::filesystem::path& data_dir, PageCommand command) 
     command.reply(false, std::string("invalid args for command ") + kConfirmStored + ": expected {values: [{key, length, hash}]}");
     return;
   }
+  for (const auto& m : *marks) newest()[m.key] = m;
   const gint64 until = g_get_monotonic_time() + std::chrono::microseconds(kStoredWait).count();
   auto* l = new Look{data_dir, std::move(command), std::move(*marks), until};
   if (look(l) == G_SOURCE_REMOVE) {

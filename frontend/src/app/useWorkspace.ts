@@ -69,24 +69,26 @@ function useWriter(env: WorkspaceEnv): Write {
       });
       queue.current = queue.current
         .then(() => space)
-        .then(async (room) => {
+        .then((room) => {
           let failure = performWrites(writes, env.storage, env.logger, room, startedFull.current);
           if (atStart && failure?.kind === 'diskFull') {
             startedFull.current = failure.folder;
             failure = { kind: 'startedFull', folder: failure.folder };
           }
-          // The web view takes a value whatever becomes of it on disk: it is stored once the host has seen it there.
+          // The web view takes a value whatever becomes of it on disk: it is stored once the host
+          // has seen it there. The next change is written meanwhile, in its turn.
           const confirmed = failure === undefined && writes.length > 0 ? env.confirmStored?.(storedMarks(writes)) : undefined;
-          if (confirmed) {
-            failure = await confirmed.then(
-              () => undefined,
-              (why: unknown): WriteFailure => {
-                env.logger.error('A change is not stored', why);
-                return { kind: 'notStored', reason: typeof why === 'string' ? why : String(why) };
-              },
-            );
+          if (!confirmed) {
+            done(failure);
+            return;
           }
-          done(failure);
+          confirmed.then(
+            () => done(undefined),
+            (why: unknown) => {
+              env.logger.error('A change is not stored', why);
+              done({ kind: 'notStored', reason: typeof why === 'string' ? why : String(why) });
+            },
+          );
         })
         .catch((error) => env.logger.error('A change could not be written', error))
         .finally(() => {
