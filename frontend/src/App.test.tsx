@@ -71,7 +71,7 @@ describe('a printed cheque and the desktop host', () => {
   // takes to be the page's next turn after the last answer: the register entry must be stored by then.
   it.each([
     { label: 'room on the disk', answer: room(50_000_000), stored: true, message: 'Cheque recorded as Printed in Register' },
-    { label: 'a full disk', answer: room(4096), stored: false, message: MESSAGES.printRecordNotStored('diskFull', FOLDER) },
+    { label: 'a full disk', answer: room(4096), stored: false, message: MESSAGES.printRecordKept('diskFull', FOLDER) },
     {
       label: 'room that cannot be told',
       answer: (c: PendingCall) => c.reject('Failed to read the free space'),
@@ -188,6 +188,76 @@ describe('toast', () => {
     expect(toast()).toBe('Form cleared for new cheque');
     act(() => vi.advanceTimersByTime(1));
     expect(toast()).toBeNull();
+  });
+});
+
+// The host kept a print whose record never reached the register (the window or the process went
+// first): the next start records it at the time the printer took it, or names it when no answer came.
+describe('prints the host kept from before this page', () => {
+  const FOLDER = '/home/u/.local/share/lk.vantrel.desktop';
+  const cheque = {
+    bankId: 'sri-lanka-cts-standard',
+    chequeType: 'account_payee',
+    date: '2026-06-15',
+    payee: 'Sri Lanka Telecom',
+    amount: 1500,
+    amountInWords: 'One Thousand Five Hundred Rupees and Zero Cents Only',
+  };
+  const SENT = '2026-06-14T04:00:00.000Z';
+  const TAKEN = '2026-06-14T04:00:07.000Z';
+  const kept = (printed: boolean) => ({ id: 'print-1', cheque, printer: 'HP', sentAt: SENT, answeredAt: printed ? TAKEN : '', printed });
+  const at = (iso: string) => new Date(iso).toLocaleString('en-GB', { dateStyle: 'medium', timeStyle: 'short' });
+
+  it.each([
+    {
+      label: 'printed, its record never stored',
+      print: kept(true),
+      register: [],
+      records: [{ payee: 'Sri Lanka Telecom', status: 'printed', printedAt: TAKEN }],
+      message: MESSAGES.keptPrintRecorded('Sri Lanka Telecom', at(TAKEN)),
+    },
+    {
+      label: 'printed, its record stored after all',
+      print: kept(true),
+      register: [record({ id: 'rec-9', status: 'printed', printedAt: '2026-06-14T04:00:08.000Z' })],
+      records: [{ id: 'rec-9', status: 'printed', printedAt: '2026-06-14T04:00:08.000Z' }],
+      message: MESSAGES.keptPrintRecorded('Sri Lanka Telecom', at(TAKEN)),
+    },
+    {
+      label: 'sent, and no answer ever came',
+      print: kept(false),
+      register: [],
+      records: [],
+      message: MESSAGES.keptPrintUnanswered('Sri Lanka Telecom', 'HP', at(SENT)),
+    },
+  ])('$label', async ({ print, register, records, message }) => {
+    const host = installFakeHost(true, { get_data_folder_space: { folder: FOLDER, freeBytes: 50_000_000 }, unsettled_prints: [print] });
+    try {
+      renderApp(register.length > 0 ? { records: register } : {});
+      await waitFor(() => expect(screen.getByRole('alert')).toHaveTextContent(message));
+      // Let go by the host only once the register holds it (or it has been named).
+      await waitFor(() => expect(host.of('print_settled').map((c) => c.args)).toEqual([{ id: 'print-1' }]));
+      const stored = JSON.parse(localStorage.getItem('cheque_desktop_records') ?? '[]');
+      expect(stored).toHaveLength(records.length);
+      if (records.length > 0) expect(stored).toMatchObject(records);
+    } finally {
+      host.remove();
+    }
+  });
+
+  it('a printed one not stored for a full disk stays with the host, and the message says what keeps it', async () => {
+    const host = installFakeHost(true, { unsettled_prints: [kept(true)] });
+    try {
+      renderApp();
+      // The start's own write-back and the record's write, each told there is no room.
+      await waitFor(() => expect(host.of('get_data_folder_space')).toHaveLength(2));
+      await act(async () => host.of('get_data_folder_space').forEach((c) => c.resolve({ folder: FOLDER, freeBytes: 0 })));
+      await waitFor(() => expect(toast()).toBe(MESSAGES.printRecordKept('startedFull', FOLDER)));
+      expect(localStorage.getItem('cheque_desktop_records')).toBeNull();
+      expect(host.of('print_settled')).toEqual([]);
+    } finally {
+      host.remove();
+    }
   });
 });
 

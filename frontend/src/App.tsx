@@ -21,6 +21,7 @@ import { mainScreenPreviewOptions } from './preview/previewProps';
 import { printedCheque } from './paper/printedTexts';
 import { TemplateSettingsDialog } from './settings/TemplateSettingsDialog';
 import { PrintDialog } from './print/PrintDialog';
+import { settlePrint } from './print/journal';
 import { ChequeRegister } from './register/ChequeRegister';
 import { ChequeCalendar } from './calendar/ChequeCalendar';
 
@@ -73,7 +74,9 @@ export default function App() {
       deleteSavedPayee: (payee: string) => run((s) => store.deleteSavedPayee(s, payee)),
       saveCheque: () => run((s) => store.saveCheque(s, clock)),
       // The dialog hands back the cheque it composed; the form may differ by now.
-      recordPrinted: (printed?: ChequeData) => run((s) => store.recordPrinted(s, printed, clock), true),
+      // A print the host keeps until its record is stored is let go once it is.
+      recordPrinted: (printed?: ChequeData, printId?: string) =>
+        run((s) => store.recordPrinted(s, printed, clock), true, printId !== undefined ? () => settlePrint(printId) : undefined),
       resetForm: () => run((s) => store.resetForm(s, clock)),
       loadRecord: (r: ChequeRecord) => run((s) => store.loadRecord(s, r)),
       askDeleteRecord: (id: string) => setDeleteAsked(id),

@@ -20,10 +20,12 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using State = os::FolderLock::State;
 
-// How long a second start waits for a running copy that is starting: far longer than that
-// takes, short enough for someone who clicked the launcher.
+// How long a second start waits for an answer from a copy whose start-up is done, or that cannot
+// be told starting (its record not written): far longer than an answer takes, short enough for
+// someone who clicked the launcher. A copy seen starting is waited for as long as it starts.
 constexpr auto kWaitForRunningCopy = std::chrono::seconds(3);
 constexpr auto kRetry = std::chrono::milliseconds(20);
+constexpr int kNoTimeout = G_MAXINT;  // as GDBus takes it
 
 // This copy's lock. Never let go before the process ends: the web view's storage process
 // writes the page's last changes to the register a moment after the window has gone, and a
@@ -119,7 +121,10 @@ FolderClaim claim_data_folder(const std::string& app_id, const std::string& prod
       throw Fatal("unable to build the application: " + lock->error());
     }
 
-    const Handover asked = ask_running_copy(app_id, data_dir, ms_left(until));
+    // A holder seen holding the lock answers once its loop runs, however long a busy machine
+    // keeps it from that; should it end first, the bus says so at once.
+    const int answer_ms = lock->holder() > 0 ? kNoTimeout : ms_left(until);
+    const Handover asked = ask_running_copy(app_id, data_dir, answer_ms);
     if (asked == Handover::shown) {
       // Also when our lock was taken: the running copy holds a lock file that has been
       // replaced, and locks the new one again once we have let it go.
@@ -132,6 +137,9 @@ FolderClaim claim_data_folder(const std::string& app_id, const std::string& prod
       // A record that could not be written is a warning for the log: the lock is ours.
       claim.record_warning = lock->error();
       claim.name_taken = own_bus_name(app_id, data_dir, [] { renew_lock(true); }) == BusName::taken;
+      // Said only now that the name is owned (or cannot be): a later start that reads it finds
+      // this copy on the bus.
+      lock->mark_running();
       keep(std::move(lock));
       return claim;
     }
@@ -161,10 +169,14 @@ FolderClaim claim_data_folder(const std::string& app_id, const std::string& prod
     if (closing_seen && Clock::now() >= until) return still_closing(product, data_dir, lock->holder());
     // A copy over another folder owns the name, or there is no bus and the running holder is
     // known: nothing will change by waiting.
-    if (!closing && (asked == Handover::other_folder || (asked == Handover::no_bus && lock->holder() > 0) ||
-                     Clock::now() >= until)) {
+    if (!closing && (asked == Handover::other_folder || (asked == Handover::no_bus && lock->holder() > 0))) {
       return told_of(product, data_dir, lock->holder());
     }
+    // Its process alive and holding the lock, a copy still starting gets on however slowly a
+    // busy machine lets it: it owns its name or ends. The answer's wait counts from then.
+    const bool starting = !closing && lock->holder() > 0 && !lock->holder_running();
+    if (starting && !closing_seen) until = Clock::now() + kWaitForRunningCopy;
+    if (!closing && Clock::now() >= until) return told_of(product, data_dir, lock->holder());
     // The holder is starting (its name not yet owned) or closing.
     std::this_thread::sleep_for(kRetry);
   }

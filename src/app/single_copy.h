@@ -15,10 +15,11 @@ struct FolderClaim {
 };
 
 // Takes the data folder for this copy until the process ends, or hands over to the copy that
-// has it: waits a short while for a copy that is still starting (its name not yet on the
-// session bus), and up to `closing_bound` for one that has said it is closing (its window
-// gone, its process not yet), then writes one line on standard error and ends the launcher's
-// start-up notification. Throws Fatal when the folder cannot be taken.
+// has it: waits for a copy that is still starting (its name not yet on the session bus) as long
+// as it holds the lock and has not said its start-up is done, a short while for an answer from
+// one that has, and up to `closing_bound` for one that has said it is closing (its window gone,
+// its process not yet), then writes one line on standard error and ends the launcher's start-up
+// notification. Throws Fatal when the folder cannot be taken.
 FolderClaim claim_data_folder(const std::string& app_id, const std::string& product,
                               const std::filesystem::path& data_dir, std::chrono::milliseconds closing_bound);
 

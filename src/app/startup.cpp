@@ -9,14 +9,15 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include <glib.h>
 
 #include "app_context.h"
+#include "call_waits.h"
 #include "command_queue.h"
-#include "engine_args.h"
 #include "glib_writer.h"
 #include "logger.h"
 #include "private_tree.h"
@@ -35,10 +36,8 @@ namespace {
 
 constexpr std::size_t kContextStack = 8 * 1024 * 1024;
 
-// How long a window closed during a print stays for that print's answer: a print gives up within
-// its deadline; the rest covers writing its file, starting the engine, and the page storing the
-// answer. Also how long a later start waits for a copy that is closing.
-constexpr std::chrono::milliseconds kCloseWait = engine::kPrintDeadline + std::chrono::seconds(5);
+// In the data folder: each direct print of a cheque until the page has stored its record.
+constexpr const char* kPrintJournalName = "prints.json";
 
 struct ContextJob {
   AssetTable table;
@@ -106,7 +105,7 @@ void run_application() {
 
   const auto data_dir = data_folder(config);
   // Nothing of the folder is touched before it is ours (no log line, no web view data).
-  const FolderClaim claim = claim_data_folder(config.identifier, config.product_name, data_dir, kCloseWait);
+  const FolderClaim claim = claim_data_folder(config.identifier, config.product_name, data_dir, print_close_wait());
   if (!claim.run) return;
 
   try {
@@ -139,6 +138,8 @@ void run_application() {
   // process ends without waiting for it.
   printing::PrintingSetup machine = printing::system_printing_setup();
   machine.data_folder = data_dir;
+  const auto journal = std::make_shared<printing::PrintJournal>(data_dir / kPrintJournalName, printing::log_print_warning);
+  machine.journal = journal;
   static auto* bodies = new printing::SystemCommandBodies(std::move(machine));
   static auto* commands = new CommandQueue(*bodies, post_to_event_loop);
   // Whether a change reached the disk is told on the event loop, not behind the prints in the queue.
@@ -151,13 +152,7 @@ void run_application() {
   setup.data_dir = data_dir;
   setup.cache_dir = std::filesystem::path(g_get_user_cache_dir()) / config.identifier;
   setup.icon_png = std::move(context.window_icon_png);
-  // A closed window stays for a print, however many calls run before it: the printer list
-  // within its bound, the dialog and the preview, which start their programs and answer.
-  setup.call_waits = [listing = printing::PrintingSetup().listing_bound](const std::string& name) {
-    if (name == "print_pdf_direct") return CallWait{true, kCloseWait};
-    if (name == "get_system_printers") return CallWait{false, listing};
-    return CallWait{false, std::chrono::seconds(5)};
-  };
+  setup.call_waits = app_call_waits();
   // The user who closed the window mid-print must learn that the cheque did not print (or may
   // not have): the page that would have said so is going.
   setup.must_read = [](const std::string& name, bool ok, const nlohmann::json& value) -> std::string {
@@ -174,6 +169,12 @@ void run_application() {
     setup.fetch_fault = {text, marker ? marker : ""};
   }
   setup.on_window_gone = closing_data_folder;
+  // The process cannot outlive its display; a print on its way gets its answer first, which the
+  // journal keeps for the next start to record.
+  setup.on_display_lost = [journal] {
+    if (journal->wait_for_answers(print_close_wait())) return;
+    g_warning("a print had no answer when the process ended: the next start names it as one to check at the printer");
+  };
   if (!claim.warning.empty()) {
     setup.notice_title = config.product_name + " cannot lock its data folder";
     setup.notice_text = claim.warning;

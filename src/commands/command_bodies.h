@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 namespace vantrel {
 
 // A body answers either its success text or its error text; the dispatcher delivers either unchanged.
@@ -26,6 +28,13 @@ struct FolderSpace {
   std::string error;  // !ok: why the room could not be told
 };
 
+// A direct print of a cheque that the page records once printed: the page's name for the print
+// and the cheque, kept as they came until the page has stored its record.
+struct PrintNote {
+  std::string id;
+  nlohmann::json cheque;
+};
+
 class CommandBodies {
  public:
   virtual ~CommandBodies() = default;
@@ -40,6 +49,16 @@ class CommandBodies {
     (void)needed_bytes;
     return {false, {}, 0, "the data folder is not known here"};
   }
+  // Around a direct print of a cheque: noted before it starts (an error text refuses the print),
+  // and its answer noted before the page is told.
+  virtual std::optional<std::string> print_begun(const PrintNote& note, const std::optional<std::string>& printer) {
+    (void)note, (void)printer;
+    return std::nullopt;
+  }
+  virtual void print_answered(const PrintNote& note, const BodyResult& result) { (void)note, (void)result; }
+  // The prints whose records the page has not stored, for it to record or name; and one it has.
+  virtual nlohmann::json unsettled_prints() { return nlohmann::json::array(); }
+  virtual void print_settled(const std::string& id) { (void)id; }
 };
 
 }  // namespace vantrel

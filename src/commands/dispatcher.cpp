@@ -14,7 +14,9 @@ enum class Command {
   print_pdf_direct,
   print_pdf_dialog,
   open_pdf_preview,
-  get_data_folder_space
+  get_data_folder_space,
+  unsettled_prints,
+  print_settled
 };
 
 // Byte for byte: no case folding, no trimming, no prefix match.
@@ -24,12 +26,27 @@ Command command_named(std::string_view name) {
   if (name == "open_pdf_preview") return Command::open_pdf_preview;
   if (name == "get_system_printers") return Command::get_system_printers;
   if (name == "get_data_folder_space") return Command::get_data_folder_space;
+  if (name == "unsettled_prints") return Command::unsettled_prints;
+  if (name == "print_settled") return Command::print_settled;
   return Command::none;
 }
 
 CommandAnswer answer_of(const BodyResult& result) { return {result.ok, nlohmann::json(result.text)}; }
 
 CommandAnswer argument_error(const std::string& text) { return {false, nlohmann::json(text)}; }
+
+// `record`: {id, cheque} where the print is of a cheque the page records once printed; absent or
+// null for a test sheet.
+ArgRead<std::optional<PrintNote>> read_print_note(const std::string& name, const CommandArgs& args) {
+  auto found = find_arg(name, "record", args);
+  if (!found) return {{}, found.error};
+  const nlohmann::json* value = found.value;
+  if (!value || value->is_null()) return {};
+  if (!value->is_object() || !value->contains("id") || !(*value)["id"].is_string() ||
+      (*value)["id"].get<std::string>().empty())
+    return {{}, vantrel::argument_error(name, "record", "invalid value: " + describe_found(*value) + ", expected a print's id and cheque")};
+  return {PrintNote{(*value)["id"], value->value("cheque", nlohmann::json())}, std::nullopt};
+}
 
 // Members are read in the command's order; the first failure is answered and nothing later runs.
 CommandAnswer run(Command which, const std::string& name, CommandArgs& args, CommandBodies& bodies) {
@@ -44,6 +61,14 @@ CommandAnswer run(Command which, const std::string& name, CommandArgs& args, Com
     const FolderSpace space = bodies.data_folder_space(needed.value);
     if (!space.ok) return {false, nlohmann::json(space.error)};
     return {true, {{"folder", space.folder}, {"freeBytes", space.free_bytes}}};
+  }
+  if (which == Command::unsettled_prints) return {true, bodies.unsettled_prints()};
+  if (which == Command::print_settled) {
+    const auto id = read_optional_text_arg(name, "id", args);
+    if (!id) return argument_error(*id.error);
+    if (!id.value || id.value->empty()) return argument_error(vantrel::argument_error(name, "id", "a print's id is required"));
+    bodies.print_settled(*id.value);
+    return {true, true};
   }
 
   auto bytes = read_byte_array_arg(name, "bytes", args);
@@ -65,10 +90,21 @@ CommandAnswer run(Command which, const std::string& name, CommandArgs& args, Com
   const auto height = read_optional_number_arg(name, "pageHeightMm", args);
   if (!height) return argument_error(*height.error);
 
+  std::optional<PrintNote> note;
+  if (which == Command::print_pdf_direct) {
+    auto read = read_print_note(name, args);
+    if (!read) return argument_error(*read.error);
+    note = std::move(read.value);
+  }
+
   args = nlohmann::json();
   if (which == Command::print_pdf_direct) {
-    return answer_of(
-        bodies.print_pdf_direct(std::move(bytes.value), std::move(printer_name), width.value, height.value));
+    if (note) {
+      if (auto refused = bodies.print_begun(*note, printer_name)) return {false, nlohmann::json(*refused)};
+    }
+    BodyResult result = bodies.print_pdf_direct(std::move(bytes.value), printer_name, width.value, height.value);
+    if (note) bodies.print_answered(*note, result);
+    return answer_of(result);
   }
   return answer_of(bodies.print_pdf_dialog(std::move(bytes.value), width.value, height.value));
 }

@@ -48,6 +48,15 @@ class RecordingBodies : public CommandBodies {
     calls.push_back({"space", {}, std::nullopt, needed});
     return space;
   }
+  std::optional<std::string> refuse;  // print_begun's answer
+  std::optional<std::string> print_begun(const PrintNote& note, const std::optional<std::string>& printer) override {
+    calls.push_back({"begun " + note.id + " " + note.cheque.dump(), {}, printer});
+    return refuse;
+  }
+  void print_answered(const PrintNote& note, const BodyResult& result) override {
+    calls.push_back({"answered " + note.id + " " + result.text});
+  }
+  void print_settled(const std::string& id) override { calls.push_back({"settled " + id}); }
 };
 
 struct Answer {
@@ -299,6 +308,50 @@ TEST(HandleInvoke, DataFolderSpaceAnswersTheFolderAndItsRoom) {
       EXPECT_TRUE(bodies.calls.empty());
     }
   }
+}
+
+// A cheque's direct print is noted before its body runs and its answer after; a note that cannot be
+// kept refuses the print; a test sheet carries none.
+TEST(HandleInvoke, AChequesPrintIsNotedAroundItsBody) {
+  const std::string pdf = R"("bytes":[37],"printerName":"HP")";
+  struct NoteCase {
+    const char* label;
+    std::string args;
+    std::optional<std::string> refuse;
+    bool ok;
+    nlohmann::json answer;
+    std::vector<std::string> bodies;
+  } table[] = {
+      {"a cheque", "{" + pdf + R"(,"record":{"id":"print-1","cheque":{"payee":"A"}}})", std::nullopt, true, "direct done",
+       {"begun print-1 {\"payee\":\"A\"}", "direct", "answered print-1 direct done"}},
+      {"a test sheet", "{" + pdf + "}", std::nullopt, true, "direct done", {"direct"}},
+      {"a record of null", "{" + pdf + R"(,"record":null})", std::nullopt, true, "direct done", {"direct"}},
+      {"a note that cannot be kept", "{" + pdf + R"(,"record":{"id":"print-1","cheque":{}}})", "Failed to print: no room",
+       false, "Failed to print: no room", {"begun print-1 {}"}},
+      {"a record without its id", "{" + pdf + R"(,"record":{"cheque":{}}})", std::nullopt, false,
+       "invalid args `record` for command `print_pdf_direct`: invalid value: map, expected a print's id and cheque", {}},
+  };
+  for (const auto& c : table) {
+    SCOPED_TRACE(c.label);
+    RecordingBodies bodies;
+    bodies.refuse = c.refuse;
+    const auto out = invoke(bodies, kDirect, nlohmann::json::parse(c.args));
+    ASSERT_EQ(out.answer.count, 1);
+    EXPECT_EQ(out.answer.ok, c.ok);
+    EXPECT_EQ(out.answer.value, c.answer);
+    std::vector<std::string> ran;
+    for (const auto& call : bodies.calls) ran.push_back(call.body);
+    EXPECT_EQ(ran, c.bodies);
+  }
+
+  RecordingBodies bodies;
+  const auto settled = invoke(bodies, "print_settled", nlohmann::json{{"id", "print-1"}});
+  EXPECT_TRUE(settled.answer.ok);
+  const auto without = invoke(bodies, "print_settled", nlohmann::json::object());
+  EXPECT_FALSE(without.answer.ok);
+  EXPECT_EQ(without.answer.value, "invalid args `id` for command `print_settled`: a print's id is required");
+  ASSERT_EQ(bodies.calls.size(), 1u);
+  EXPECT_EQ(bodies.calls[0].body, "settled print-1");
 }
 
 TEST(HandleInvoke, DeclinesEveryOtherNameWithoutAnswering) {

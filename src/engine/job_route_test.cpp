@@ -65,6 +65,10 @@ TEST(JudgeJob, OnlyAJobHoldingItsDocumentCountsAsPrinted) {
       {"printing, its file handed on", 5, {"job-printing"}, 0, JobFound::holds_document},
       {"held by the destination's own hold", 4, {"job-hold-until-specified"}, 1, JobFound::holds_document},
       {"a server that does not count documents", 3, {"none"}, std::nullopt, JobFound::holds_document},
+      // Stopped by the printer (out of paper, a jam): it holds its document and prints when resumed.
+      {"stopped by the printer", 6, {"printer-stopped"}, 1, JobFound::holds_document},
+      {"stopped, its file handed on", 6, {"job-stopped"}, 0, JobFound::holds_document},
+      {"stopped, a server that does not count documents", 6, {"media-empty-error"}, std::nullopt, JobFound::holds_document},
       {"held while its document is awaited", 4, {"job-incoming"}, 0, JobFound::waiting},
       {"awaited, reasons listing more", 4, {"job-hold-until-specified", "job-incoming"}, std::nullopt, JobFound::waiting},
       {"short of data", 3, {"job-data-insufficient"}, std::nullopt, JobFound::waiting},

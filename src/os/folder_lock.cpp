@@ -51,15 +51,20 @@ bool holds_lock_on(pid_t pid, const struct stat& file) {
   return holds;
 }
 
+// After the process id: nothing while it starts, then one of these, each as long as the other
+// so that a record written over in place never leaves a tail of the one before.
+constexpr std::string_view kRunning = " running\n";
 constexpr std::string_view kClosing = " closing\n";
+static_assert(kRunning.size() == kClosing.size());
 
 struct Record {
   pid_t pid = 0;
-  bool closing = false;
+  std::string_view mark = "\n";
 };
 
-// The holder's record as it wrote it ("PID\n", or "PID closing\n"), when that process is seen
-// holding the file: the record may still be a killed copy's, read before the new holder wrote its own.
+// The holder's record as it wrote it ("PID\n", "PID running\n" or "PID closing\n"), when that
+// process is seen holding the file: the record may still be a killed copy's, read before the new
+// holder wrote its own.
 Record read_holder(int fd) {
   char text[32] = {};
   ssize_t n = pread(fd, text, sizeof text - 1, 0);
@@ -68,10 +73,10 @@ Record read_holder(int fd) {
   long pid = std::strtol(text, &end, 10);
   if (pid <= 0 || end == text) return {};
   const std::string_view rest(end);
-  if (rest != "\n" && rest != kClosing) return {};
+  if (rest != "\n" && rest != kRunning && rest != kClosing) return {};
   struct stat file {};
   if (fstat(fd, &file) != 0 || !holds_lock_on(static_cast<pid_t>(pid), file)) return {};
-  return {static_cast<pid_t>(pid), rest == kClosing};
+  return {static_cast<pid_t>(pid), rest == kRunning ? kRunning : rest == kClosing ? kClosing : "\n"};
 }
 
 }  // namespace
@@ -107,7 +112,7 @@ FolderLock FolderLock::take(const std::filesystem::path& file) {
       lock.state_ = State::busy;
       const Record record = read_holder(lock.fd_);
       lock.holder_ = record.pid;
-      lock.holder_closing_ = record.closing;
+      lock.holder_mark_ = record.mark == kRunning ? Mark::running : record.mark == kClosing ? Mark::closing : Mark::starting;
       close(lock.fd_);
       lock.fd_ = -1;
       return lock;
@@ -142,14 +147,25 @@ FolderLock::Renewal FolderLock::renew() {
   close(fd_);  // the old file: nobody finds it by its name any more
   fd_ = now.fd_;
   now.fd_ = -1;
+  write_mark();
   return Renewal::retaken;
 }
 
+void FolderLock::mark_running() {
+  mark_ = Mark::running;
+  write_mark();
+}
+
 void FolderLock::mark_closing() {
-  if (fd_ < 0 || state_ != State::held) return;
+  mark_ = Mark::closing;
+  write_mark();
+}
+
+void FolderLock::write_mark() {
+  if (fd_ < 0 || state_ != State::held || mark_ == Mark::starting) return;
   // Written over the record in place: it only grows, and the room its block has is enough on
   // a full disk too.
-  const std::string record = std::to_string(getpid()) + std::string(kClosing);
+  const std::string record = std::to_string(getpid()) + std::string(mark_ == Mark::running ? kRunning : kClosing);
   (void)!pwrite(fd_, record.data(), record.size(), 0);
 }
 
@@ -162,7 +178,7 @@ void FolderLock::release() {
 
 FolderLock::FolderLock(FolderLock&& other) noexcept
     : file_(std::move(other.file_)), fd_(other.fd_), state_(other.state_), holder_(other.holder_),
-      holder_closing_(other.holder_closing_), error_(std::move(other.error_)) {
+      holder_mark_(other.holder_mark_), mark_(other.mark_), error_(std::move(other.error_)) {
   other.fd_ = -1;
 }
 

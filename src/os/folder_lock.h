@@ -29,8 +29,11 @@ class FolderLock {
   // 0 when it cannot be told (the holder has not written it yet, or the file names a copy
   // that has gone).
   pid_t holder() const { return holder_; }
+  // busy: the holder has said its start-up is done (it owns its name on the session bus, or
+  // knows it cannot), and is seen holding the file.
+  bool holder_running() const { return holder_mark_ == Mark::running; }
   // busy: the holder has said it is closing (its window has gone), and is seen holding the file.
-  bool holder_closing() const { return holder_closing_; }
+  bool holder_closing() const { return holder_mark_ == Mark::closing; }
   // failed: what could not be done, with the system's error text. held: empty, or why the
   // holder's record could not be written (the lock is held all the same).
   const std::string& error() const { return error_; }
@@ -43,6 +46,9 @@ class FolderLock {
   // lock is kept: it still keeps out every copy that meets it).
   Renewal renew();
 
+  // The holder's start-up is done: until then a later start waits for it to own its name on the
+  // session bus or to end, as long as it holds the lock.
+  void mark_running();
   // The holder is closing: its record says so, and a later start waits for the lock instead of
   // telling of a running copy. The lock is kept until the process ends.
   void mark_closing();
@@ -53,12 +59,16 @@ class FolderLock {
   void release();
 
  private:
+  // What the holder's record says after its process id.
+  enum class Mark { starting, running, closing };
   FolderLock() = default;
+  void write_mark();
   std::filesystem::path file_;
   int fd_ = -1;
   State state_ = State::failed;
   pid_t holder_ = 0;
-  bool holder_closing_ = false;
+  Mark holder_mark_ = Mark::starting;
+  Mark mark_ = Mark::starting;  // held: this process's own
   std::string error_;
 };
 

@@ -116,12 +116,15 @@ TEST(FolderLock, TheHolderIsNamedOnlyWhenSeenHoldingTheFile) {
   struct Case {
     std::string record;
     pid_t named;
-    bool closing = false;
+    bool running = false, closing = false;
   } cases[] = {
       {std::to_string(holder) + "\n", holder},
-      {std::to_string(holder) + " closing\n", holder, true},
+      {std::to_string(holder) + " running\n", holder, true},
+      {std::to_string(holder) + " closing\n", holder, false, true},
       {std::to_string(bystander) + "\n", 0},
+      {std::to_string(bystander) + " running\n", 0},
       {std::to_string(bystander) + " closing\n", 0},  // a killed copy's record names nobody closing
+      {std::to_string(holder) + " running closing\n", 0},
       {std::to_string(getpid()) + "\n", 0},  // this process has the file open, but not locked
       {"", 0},
       {"12x\n", 0},
@@ -132,6 +135,7 @@ TEST(FolderLock, TheHolderIsNamedOnlyWhenSeenHoldingTheFile) {
     FolderLock busy = FolderLock::take(file);
     EXPECT_EQ(busy.state(), State::busy) << k.record;
     EXPECT_EQ(busy.holder(), k.named) << k.record;
+    EXPECT_EQ(busy.holder_running(), k.running) << k.record;
     EXPECT_EQ(busy.holder_closing(), k.closing) << k.record;
   }
   kill(holder, SIGKILL);
@@ -140,14 +144,23 @@ TEST(FolderLock, TheHolderIsNamedOnlyWhenSeenHoldingTheFile) {
   waitpid(bystander, nullptr, 0);
 }
 
-// A closing holder empties its record and keeps the lock until it lets go or ends.
-TEST(FolderLock, AClosingHolderSaysSoAndALetGoOneLeavesAnEmptyRecord) {
+// A holder says when its start-up is done and when it is closing, and keeps the lock until it
+// lets go or ends; one that lets go leaves an empty record.
+TEST(FolderLock, AHolderSaysItIsRunningThenClosingAndALetGoOneLeavesAnEmptyRecord) {
   testing::ScratchDir dir;
   const fs::path file = dir.path() / "instance.lock";
   FolderLock lock = FolderLock::take(file);
   ASSERT_EQ(lock.state(), State::held) << lock.error();
+  FolderLock starting = FolderLock::take(file);
+  EXPECT_EQ(starting.state(), State::busy);
+  EXPECT_EQ(starting.holder(), getpid());
+  EXPECT_FALSE(starting.holder_running());
+  EXPECT_FALSE(starting.holder_closing());
+  lock.mark_running();
+  EXPECT_EQ(text_of(file), std::to_string(getpid()) + " running\n");
   FolderLock running = FolderLock::take(file);
   EXPECT_EQ(running.state(), State::busy);
+  EXPECT_TRUE(running.holder_running());
   EXPECT_FALSE(running.holder_closing());
   lock.mark_closing();
   EXPECT_EQ(text_of(file), std::to_string(getpid()) + " closing\n");
@@ -155,6 +168,7 @@ TEST(FolderLock, AClosingHolderSaysSoAndALetGoOneLeavesAnEmptyRecord) {
   EXPECT_EQ(closing.state(), State::busy);
   EXPECT_EQ(closing.holder(), getpid());
   EXPECT_TRUE(closing.holder_closing());
+  EXPECT_FALSE(closing.holder_running());
   lock.release();
   EXPECT_EQ(text_of(file), "");
   EXPECT_EQ(FolderLock::take(file).state(), State::held);
@@ -169,17 +183,21 @@ TEST(FolderLock, RenewLocksTheFileNowAtTheName) {
     const char* name;
     Change change;
     FolderLock::Renewal renewal;
+    bool running = false;  // the holder's start-up done: the new file says so too
   } cases[] = {
       {"untouched", Change::none, FolderLock::Renewal::kept},
       {"removed", Change::removed, FolderLock::Renewal::retaken},
       {"replaced", Change::replaced, FolderLock::Renewal::retaken},
       {"replaced, and the new file locked by another", Change::replaced_and_locked, FolderLock::Renewal::lost},
+      {"untouched, running", Change::none, FolderLock::Renewal::kept, true},
+      {"replaced, running", Change::replaced, FolderLock::Renewal::retaken, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     fs::remove(file);
     FolderLock lock = FolderLock::take(file);
     ASSERT_EQ(lock.state(), State::held) << lock.error();
+    if (c.running) lock.mark_running();
     if (c.change == Change::removed) fs::remove(file);
     if (c.change >= Change::replaced) {
       std::ofstream(dir.path() / "synced") << "4321\n";
@@ -190,7 +208,9 @@ TEST(FolderLock, RenewLocksTheFileNowAtTheName) {
     EXPECT_EQ(lock.renew(), c.renewal);
     // Whoever holds the file at the name keeps the next start out.
     EXPECT_EQ(FolderLock::take(file).state(), State::busy);
-    if (c.renewal != FolderLock::Renewal::lost) EXPECT_EQ(text_of(file), std::to_string(getpid()) + "\n");
+    if (c.renewal != FolderLock::Renewal::lost) {
+      EXPECT_EQ(text_of(file), std::to_string(getpid()) + (c.running ? " running\n" : "\n"));
+    }
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <mutex>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -60,11 +61,29 @@ bool is_users_folder(const char* dir, uid_t uid) {
   return dir && *dir && stat(dir, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == uid;
 }
 
+FolderResult private_temp_folder_from(const char* xdg_runtime_dir, const char* tmpdir, uid_t uid, std::string& own) {
+  if (!is_users_folder(xdg_runtime_dir, uid)) xdg_runtime_dir = nullptr;
+  const std::string usual = private_temp_path(xdg_runtime_dir, tmpdir, uid);
+  FolderResult result = ensure_private_folder(usual);
+  // The runtime folder is the user's alone; only the shared temp folder's name can be taken.
+  if (result.ok() || xdg_runtime_dir) return result;
+  if (!own.empty()) {
+    if (FolderResult kept = ensure_private_folder(own); kept.ok()) return kept;
+  }
+  std::string pattern = without_trailing_slashes(usual) + "-XXXXXX";
+  if (!mkdtemp(pattern.data())) return result;  // mode 0700, a new name: nothing of anyone else's
+  own = pattern + "/";
+  FolderResult made = ensure_private_folder(own);
+  if (!made.ok()) return result;
+  made.note = result.problem + ": this copy uses a private folder of its own, " + own + ", instead";
+  return made;
+}
+
 FolderResult private_temp_folder() {
-  const uid_t uid = geteuid();
-  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  if (!is_users_folder(runtime, uid)) runtime = nullptr;
-  return ensure_private_folder(private_temp_path(runtime, std::getenv("TMPDIR"), uid));
+  static std::mutex guard;
+  static std::string own;
+  std::lock_guard lock(guard);
+  return private_temp_folder_from(std::getenv("XDG_RUNTIME_DIR"), std::getenv("TMPDIR"), geteuid(), own);
 }
 
 }  // namespace vantrel::os

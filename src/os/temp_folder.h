@@ -18,6 +18,7 @@ std::string private_temp_path(const char* xdg_runtime_dir, const char* tmpdir, u
 struct FolderResult {
   std::string path;
   std::string problem;
+  std::string note;  // for the log, once: why the folder is not the usual one
   bool ok() const { return problem.empty(); }
 };
 
@@ -30,7 +31,14 @@ FolderResult ensure_private_folder(const std::string& path);
 // by sudo or su, or gone) is passed over for the temp folder, rather than being refused at every print.
 bool is_users_folder(const char* dir, uid_t uid);
 
-// The folder for this process, from its environment and effective user.
+// The folder for this process, from its environment and effective user. Where the shared temp
+// folder's name is held by someone else (another user took it first, a file or a link lies there),
+// a private folder of this process's own is made beside it under a name nobody can foresee, and
+// used for the rest of the run; the first answer that uses it carries a note saying so.
 FolderResult private_temp_folder();
+
+// The same from the given environment; `own` keeps the folder made in place of a refused one
+// between calls (empty until one is made).
+FolderResult private_temp_folder_from(const char* xdg_runtime_dir, const char* tmpdir, uid_t uid, std::string& own);
 
 }  // namespace vantrel::os

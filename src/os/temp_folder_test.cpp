@@ -168,5 +168,63 @@ TEST_F(PrivateFolder, ARuntimeFolderNotOursIsPassedOverForTheTempFolder) {
   unsetenv("TMPDIR");
 }
 
+// Without a runtime folder the print folder's name in the shared temp folder can be taken first by
+// anyone: such a name is never used, and a private folder of this process's own is made instead.
+TEST_F(PrivateFolder, ASharedNameHeldByOthersGivesAFolderOfOurOwn) {
+  const fs::path tmp = scratch.path() / "tmp";
+  const fs::path usual = tmp / ("vantrel-" + std::to_string(geteuid()));
+  struct Case {
+    const char* what;
+    void (*make)(const fs::path& usual);
+    const char* why;
+  } cases[] = {
+      {"another user's folder",
+       [](const fs::path& p) {
+         fs::create_directory(p);
+         chmod(p.c_str(), 0777);
+         ASSERT_EQ(chown(p.c_str(), 4242, 4242), 0);
+       },
+       "belongs to another user (uid 4242)"},
+      {"a file", [](const fs::path& p) { std::ofstream(p) << "x"; }, "is not a folder"},
+      {"a link to a folder of ours",
+       [](const fs::path& p) {
+         fs::create_directory(p.string() + ".real");
+         fs::create_directory_symlink(p.string() + ".real", p);
+       },
+       "is a symbolic link; only a real folder of this user's is used"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(tmp);
+    fs::create_directories(tmp);
+    c.make(usual);
+    std::string own;
+    const auto first = private_temp_folder_from(nullptr, tmp.c_str(), geteuid(), own);
+    ASSERT_TRUE(first.ok()) << first.problem;
+    EXPECT_NE(first.path, usual.string() + "/");
+    EXPECT_EQ(first.path.rfind(usual.string() + "-", 0), 0u) << first.path;
+    EXPECT_EQ(first.path, own);
+    struct stat st;
+    ASSERT_EQ(lstat(first.path.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(st.st_uid, geteuid());
+    EXPECT_EQ(st.st_mode & 07777, 0700u);
+    EXPECT_EQ(first.note, "the print folder " + usual.string() + "/ " + c.why +
+                              ": this copy uses a private folder of its own, " + first.path + ", instead");
+    // The same folder for the rest of the run, said once.
+    const auto second = private_temp_folder_from(nullptr, tmp.c_str(), geteuid(), own);
+    EXPECT_EQ(second.path, first.path);
+    EXPECT_TRUE(second.note.empty());
+  }
+  // A usual folder of ours is used as before, with nothing to say.
+  fs::remove_all(tmp);
+  fs::create_directories(tmp);
+  std::string own;
+  const auto r = private_temp_folder_from(nullptr, tmp.c_str(), geteuid(), own);
+  EXPECT_EQ(r.path, usual.string() + "/");
+  EXPECT_TRUE(r.note.empty());
+  EXPECT_TRUE(own.empty());
+}
+
 }  // namespace
 }  // namespace vantrel::os

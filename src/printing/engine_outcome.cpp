@@ -22,6 +22,11 @@ std::string engine_unusable(const std::string& path, int err) {
   return "the engine file " + path + " cannot be used: " + os::error_detail(err);
 }
 
+std::string print_folder_full(const std::string& folder) {
+  return "the disk that holds the print folder " + folder + " is full (" + os::error_detail(ENOSPC) +
+         "): the print engine cannot be written there. Free some space on it, then print again.";
+}
+
 std::string printer_for_log(const std::optional<std::string>& printer_name) {
   if (is_default_printer(printer_name)) return "the default printer";
   // A name is the page's text and may hold any bytes; the log is UTF-8.

@@ -17,6 +17,10 @@ std::string engine_outcome(const os::Result<os::Finished>& run, std::string_view
 // Why the engine file at `path` cannot be run, from the errno ensure_print_engine answered.
 std::string engine_unusable(const std::string& path, int err);
 
+// What a direct print answers after "Failed to print: " when the engine cannot be written into
+// `folder` for a full disk (ENOSPC named): the user frees space there and prints again.
+std::string print_folder_full(const std::string& folder);
+
 // The printer as a log line names it: quoted, or "the default printer" for a name that asks for it.
 std::string printer_for_log(const std::optional<std::string>& printer_name);
 

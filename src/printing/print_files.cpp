@@ -138,13 +138,18 @@ bool engine_is_current(const std::string& path, std::span<const std::uint8_t> im
 // Written under a name of its own and renamed over the engine, so another running copy of the
 // application never starts a half-written file, a running engine keeps its own, and nothing is
 // written through a link planted under the name.
-void replace_engine(const std::string& path, std::span<const std::uint8_t> image, const FileIo& io) {
+// Answers 0, or the errno of the step that failed.
+int replace_engine(const std::string& path, std::span<const std::uint8_t> image, const FileIo& io) {
   std::string aside = path + ".XXXXXX";
   const int fd = mkostemp(aside.data(), O_CLOEXEC);
-  if (fd < 0) return;
-  const bool written = os::is_own_single_file(fd) && fchmod(fd, 0700) == 0 && write_all(io, fd, image);
+  if (fd < 0) return errno;
+  int err = 0;
+  if (!os::is_own_single_file(fd)) err = EPERM;
+  else if (fchmod(fd, 0700) != 0 || !write_all(io, fd, image)) err = errno != 0 ? errno : EIO;
   close(fd);
-  if (!written || rename(aside.c_str(), path.c_str()) != 0) unlink(aside.c_str());
+  if (err == 0 && rename(aside.c_str(), path.c_str()) != 0) err = errno;
+  if (err != 0) unlink(aside.c_str());
+  return err;
 }
 
 }  // namespace
@@ -155,10 +160,11 @@ os::Result<std::string> ensure_print_engine(const std::string& folder, std::span
   if (engine_is_current(path, image)) return path;
   // The folder is ours: renaming over the name replaces whatever lies there, a link itself
   // rather than what it points to, and another user's file as well.
-  replace_engine(path, image, io);
+  const int written = replace_engine(path, image, io);
   // What could not be replaced (a folder in its place, a full disk) decides by a second look.
+  // Where nothing lies there, the write's own failure says why (a full disk, not a missing file).
   struct stat st;
-  if (lstat(path.c_str(), &st) != 0) return os::Result<std::string>::failure(errno);
+  if (lstat(path.c_str(), &st) != 0) return os::Result<std::string>::failure(written != 0 ? written : errno);
   if (S_ISLNK(st.st_mode) || st.st_uid != geteuid()) return os::Result<std::string>::failure(EPERM);
   return path;
 }

@@ -58,7 +58,8 @@ BodyResult write_temp_pdf(const std::string& folder, std::string_view prefix, st
 // Makes the engine file hold exactly `image`, executable by us only: a missing file, one whose
 // bytes or mode differ, one with a second name elsewhere, or anything else in its place (a FIFO, a
 // link, another user's file) is replaced atomically by a file written anew, by rename; a failed
-// write is ignored. Answers the path when a file of ours then lies there, else the errno (EPERM for
+// write is ignored. Answers the path when a file of ours then lies there, else the errno (the failed
+// write's own where nothing lies there, as ENOSPC for a full disk; EPERM for
 // a link or another user's file that could not be replaced, which is never run).
 os::Result<std::string> ensure_print_engine(const std::string& folder, std::span<const std::uint8_t> image,
                                             const FileIo& io = system_file_io());

@@ -1,5 +1,7 @@
 #include "system_command_bodies.h"
 
+#include <cerrno>
+
 #include "engine_args.h"
 #include "engine_messages.h"
 #include "engine_image.h"
@@ -76,13 +78,15 @@ BodyResult SystemCommandBodies::print_pdf_direct(std::vector<std::uint8_t> bytes
     setup_.log("direct print on " + printer_for_log(printer_name) + " did not print: " + answer.text);
     return answer;
   };
-  auto folder = setup_.temp_folder();
+  auto folder = print_folder();
   if (!folder.ok()) return not_printed(BodyResult::failure(kPrintTexts.create + folder.problem));
   BodyResult pdf = write_temp_pdf(folder.path, kJobPrefix, bytes, kPrintTexts, setup_.io);
   if (!pdf.ok) return not_printed(pdf);
   const std::string& path = pdf.text;
 
   auto engine = ensure_print_engine(folder.path, setup_.engine_image, setup_.io);
+  // The viewer is no way round a full disk: the user frees space and prints again.
+  if (!engine && engine.error() == ENOSPC) return not_printed(BodyResult::failure(kPrintFailed + print_folder_full(folder.path)));
   std::string fallback_reason = engine ? "" : engine_unusable(join_path(folder.path, kEngineFileName), engine.error());
   if (engine) {
     std::string paper = paper_setting(page_width_mm, page_height_mm);
@@ -120,7 +124,7 @@ BodyResult SystemCommandBodies::print_pdf_direct(std::vector<std::uint8_t> bytes
 
 BodyResult SystemCommandBodies::print_pdf_dialog(std::vector<std::uint8_t> bytes, std::optional<double> page_width_mm,
                                                  std::optional<double> page_height_mm) {
-  auto folder = setup_.temp_folder();
+  auto folder = print_folder();
   if (!folder.ok()) return BodyResult::failure(kPrintTexts.create + folder.problem);
   BodyResult pdf = write_temp_pdf(folder.path, kDialogPrefix, bytes, kPrintTexts, setup_.io);
   if (!pdf.ok) return pdf;
@@ -136,7 +140,7 @@ BodyResult SystemCommandBodies::print_pdf_dialog(std::vector<std::uint8_t> bytes
 }
 
 BodyResult SystemCommandBodies::open_pdf_preview(std::vector<std::uint8_t> bytes) {
-  auto folder = setup_.temp_folder();
+  auto folder = print_folder();
   if (!folder.ok()) return BodyResult::failure(kPreviewTexts.create + folder.problem);
   return preview_in(folder.path, bytes);
 }
@@ -154,6 +158,34 @@ FolderSpace SystemCommandBodies::data_folder_space(std::optional<double> needed_
   return {true, folder, room.value(), {}};
 }
 
+std::optional<std::string> SystemCommandBodies::print_begun(const PrintNote& note,
+                                                            const std::optional<std::string>& printer) {
+  if (!setup_.journal) return std::nullopt;
+  const std::string why = setup_.journal->begun({note.id, note.cheque, printer.value_or(""), iso_utc_now(), {}, false});
+  if (why.empty()) return std::nullopt;
+  // Nothing would keep the answer: a cheque printed now might never reach the register.
+  const std::string text = kPrintFailed + ("the print could not be noted in the data folder " +
+                                           repair_utf8(setup_.data_folder.string()) + " (" + why +
+                                           "), so nothing was sent to the printer. Free some space there, then print again.");
+  setup_.log("direct print on " + printer_for_log(printer) + " did not print: " + text);
+  return text;
+}
+
+void SystemCommandBodies::print_answered(const PrintNote& note, const BodyResult& result) {
+  if (setup_.journal) setup_.journal->answered(note.id, result.ok && result.text == kPrinted);
+}
+
+nlohmann::json SystemCommandBodies::unsettled_prints() {
+  nlohmann::json list = nlohmann::json::array();
+  if (setup_.journal)
+    for (const auto& entry : setup_.journal->unsettled()) list.push_back(to_json(entry));
+  return list;
+}
+
+void SystemCommandBodies::print_settled(const std::string& id) {
+  if (setup_.journal) setup_.journal->settled(id);
+}
+
 BodyResult SystemCommandBodies::preview_in(const std::string& folder, std::span<const std::uint8_t> bytes) {
   BodyResult pdf = write_temp_pdf(folder, kPreviewPrefix, bytes, kPreviewTexts, setup_.io);
   if (!pdf.ok) return pdf;
@@ -165,6 +197,12 @@ BodyResult SystemCommandBodies::preview_in(const std::string& folder, std::span<
   if (engine && os::start_detached({engine.value(), {pdf.text}}, log_failed_window("the viewer for " + pdf.text)) == 0)
     return BodyResult::success(kPreviewOpened);
   return BodyResult::failure(kPreviewFailed + os::error_detail(viewer_err));
+}
+
+os::FolderResult SystemCommandBodies::print_folder() {
+  os::FolderResult folder = setup_.temp_folder();
+  if (!folder.note.empty()) setup_.log(folder.note);
+  return folder;
 }
 
 std::function<void(const os::Finished&)> SystemCommandBodies::log_failed_window(std::string what) const {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 
@@ -13,6 +14,7 @@
 #include "disk_space.h"
 #include "os_error.h"
 #include "print_files.h"
+#include "print_journal.h"
 #include "temp_folder.h"
 
 namespace vantrel::printing {
@@ -31,6 +33,8 @@ struct PrintingSetup {
   // Where the web view keeps the page's stored state; empty: the room there cannot be told.
   std::filesystem::path data_folder;
   std::function<os::Result<std::uint64_t>(const std::filesystem::path&)> free_bytes = os::free_bytes;
+  // Keeps each printed cheque until the page has stored its record; none: nothing is kept.
+  std::shared_ptr<PrintJournal> journal;
 };
 
 // The answer to a direct print that printed; any other answer to one means it did not.
@@ -56,8 +60,14 @@ class SystemCommandBodies : public CommandBodies {
                               std::optional<double> page_height_mm) override;
   BodyResult open_pdf_preview(std::vector<std::uint8_t> bytes) override;
   FolderSpace data_folder_space(std::optional<double> needed_bytes) override;
+  std::optional<std::string> print_begun(const PrintNote& note, const std::optional<std::string>& printer) override;
+  void print_answered(const PrintNote& note, const BodyResult& result) override;
+  nlohmann::json unsettled_prints() override;
+  void print_settled(const std::string& id) override;
 
  private:
+  // The temp folder; where it is not the usual one, the log says why, once.
+  os::FolderResult print_folder();
   BodyResult preview_in(const std::string& folder, std::span<const std::uint8_t> bytes);
   // For an engine window started without waiting: logs how it ended when that was a failure.
   std::function<void(const os::Finished&)> log_failed_window(std::string what) const;

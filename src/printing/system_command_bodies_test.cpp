@@ -371,6 +371,19 @@ TEST_F(Machine, DirectPrintWithAnUnusableEngineGoesStraightToTheViewer) {
   EXPECT_EQ(runs("viewer", 1).size(), 1u);
 }
 
+// Too full a disk for the engine is said as such, to the page and in the log; the viewer is no way round it.
+TEST_F(Machine, DirectPrintOnADiskTooFullForTheEngineSaysSo) {
+  fs::remove(engine);
+  engine_unwritable = true;
+  const std::string answer = "Failed to print: the disk that holds the print folder " + folder +
+                             " is full (No space left on device (os error 28)): the print engine cannot be written "
+                             "there. Free some space on it, then print again.";
+  EXPECT_EQ(bodies().print_pdf_direct(pdf(), "Office", 210, 297), BodyResult::failure(answer));
+  EXPECT_EQ(logged(), std::vector<std::string>{"direct print on \"Office\" did not print: " + answer});
+  EXPECT_FALSE(fs::exists(engine));
+  EXPECT_TRUE(runs("viewer").empty());
+}
+
 TEST_F(Machine, DirectPrintWithADirectoryForTheEngineFailsToStartAndFallsBack) {
   fs::remove(engine);
   fs::create_directory(engine);
@@ -462,6 +475,27 @@ TEST_F(Machine, PrivateFolderIsLookedUpAtEachCommand) {
   unsetenv("XDG_RUNTIME_DIR");
   EXPECT_EQ(fs::status(runtime / "vantrel").permissions() & fs::perms::all, fs::perms::owner_all);
   EXPECT_EQ(runs("viewer", 1).size(), 1u);
+}
+
+// Where the shared temp folder's name is taken, the commands print from a folder of their own, and the log says so once.
+TEST_F(Machine, APrintFolderNameTakenByAnotherUserIsPassedOverOnce) {
+  const fs::path tmp = scratch.path() / "tmp";
+  const fs::path taken = tmp / ("vantrel-" + std::to_string(geteuid()));
+  fs::create_directories(taken);
+  fs::permissions(taken, fs::perms(0755));
+  ASSERT_EQ(chown(taken.c_str(), 4242, 4242), 0);
+  PrintingSetup s = setup();
+  s.temp_folder = [tmp, own = std::make_shared<std::string>()] {
+    return os::private_temp_folder_from(nullptr, tmp.c_str(), geteuid(), *own);
+  };
+  SystemCommandBodies b(s);
+  EXPECT_TRUE(b.open_pdf_preview(pdf()).ok);
+  EXPECT_TRUE(b.open_pdf_preview(pdf()).ok);
+  EXPECT_TRUE(fs::is_empty(taken));
+  const auto lines = logged();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].rfind("the print folder " + taken.string() + "/ belongs to another user (uid 4242): this copy uses a "
+                           "private folder of its own, " + taken.string() + "-", 0), 0u) << lines[0];
 }
 
 // --- what others left in the print folder --------------------------------------------------------

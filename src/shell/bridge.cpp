@@ -34,7 +34,7 @@ JSCContext* answer_context() {
 class PendingReply {
  public:
   PendingReply(WebKitScriptMessageReply* reply, std::string name, OpenCalls& calls)
-      : reply_(webkit_script_message_reply_ref(reply)), name_(std::move(name)), calls_(calls) {
+      : reply_(webkit_script_message_reply_ref(reply)), name_(std::move(name)), calls_(calls), page_(calls.page) {
     calls_.unanswered.push_back(name_);
   }
   ~PendingReply() {
@@ -49,6 +49,10 @@ class PendingReply {
   void answer(bool ok, const nlohmann::json& value) {
     if (answered_) return;
     answered_ = true;
+    if (page_ != calls_.page) {
+      g_message("the answer to %s came for a page that has gone: it is dropped", name_.c_str());
+      return;
+    }
     std::string envelope = reply_envelope(ok, value);
     JSCValue* js = jsc_value_new_string(answer_context(), envelope.c_str());
     webkit_script_message_reply_return_value(reply_, js);
@@ -63,6 +67,7 @@ class PendingReply {
   WebKitScriptMessageReply* reply_;
   std::string name_;
   OpenCalls& calls_;
+  const std::uint64_t page_;  // the page that sent the call
   bool answered_ = false;
 };
 
@@ -111,6 +116,12 @@ void on_settled(WebKitUserContentManager*, gpointer, gpointer data) {
 bool OpenCalls::print_open() const {
   return std::any_of(unanswered.begin(), unanswered.end(), is_print_command) ||
          std::any_of(answered.begin(), answered.end(), is_print_command);
+}
+
+void OpenCalls::page_lost() {
+  unanswered.clear();
+  answered.clear();
+  ++page;
 }
 
 void install_bridge(WebKitUserContentManager* manager, WebKitWebView* view, CommandHandler handler, OpenCalls& calls) {

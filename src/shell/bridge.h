@@ -1,6 +1,7 @@
 #pragma once
 #include <webkit2/webkit2.h>
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <string>
@@ -22,6 +23,10 @@ struct OpenCalls {
   std::function<void(const std::string& name, bool ok, const nlohmann::json& value)> on_answer;
   // A print is among them, answered or not (page_rules.h).
   bool print_open() const;
+  // The page has gone (its web process ended): its calls are dropped with it, and an answer that
+  // comes for one of them later is neither delivered nor counted.
+  void page_lost();
+  std::uint64_t page = 0;  // which page the calls are of: one more at each loss
 };
 
 // Injects the page script and delivers command messages to `handler`, but only while `view`

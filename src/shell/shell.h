@@ -52,6 +52,8 @@ struct ShellSetup {
   std::string test_eval;                   // test builds only: run in the page once loaded
   FetchFault fetch_fault;                  // test builds only: page files that fail to load
   std::function<void()> on_window_gone;    // once, as the main window goes (before the loop ends)
+  // The display has gone and the process is about to end: runs on the loop's thread, and may wait.
+  std::function<void()> on_display_lost;
   // Test builds only: the close's question about a change not stored, answered once shown.
   std::optional<bool> close_answer;
   // A hazard the user must know of, shown in a dialog over the window; none when the title is empty.
@@ -76,7 +78,7 @@ bool shell_open_display();
 void post_to_event_loop(std::function<void()> task);
 
 // Creates the window at the loop's first turn and runs the event loop until the last window
-// has closed. As the window goes, the copy gives up its name on the session bus (instance.h),
+// has closed. SIGTERM and SIGINT close it as its close button does, waiting for a print on its way. As the window goes, the copy gives up its name on the session bus (instance.h),
 // then runs `on_window_gone`.
 void shell_run(ShellSetup setup);
 

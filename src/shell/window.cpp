@@ -13,6 +13,7 @@
 #include "page_rules.h"
 #include "scheme.h"
 #include "serving.h"
+#include "session_end.h"
 #include "shell.h"
 
 namespace vantrel {
@@ -302,8 +303,7 @@ void on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason
             reason == WEBKIT_WEB_PROCESS_CRASHED ? "crashed" : "out of memory or terminated",
             print_open ? " while a print was on its way" : "");
   // No answer can be stored any more: a closed window need not wait for one.
-  shell.calls.unanswered.clear();
-  shell.calls.answered.clear();
+  shell.calls.page_lost();
   if (shell.finishing) {
     close_window(shell, "as its page has gone");
     return;
@@ -451,11 +451,25 @@ void post_to_event_loop(std::function<void()> task) {
       new std::function<void()>(std::move(task)), [](gpointer p) { delete static_cast<std::function<void()>*>(p); });
 }
 
+// A signal to end: the window's own way out, so that a print on its way reaches the register.
+static void close_as_asked(Shell& shell, const char* signal) {
+  g_message("%s came: the window closes as by its close button", signal);
+  if (!shell.window) {
+    gtk_main_quit();
+    return;
+  }
+  if (!on_delete(shell.window, nullptr, &shell)) close_window(shell, "as the process was asked to end");
+}
+
 void shell_run(ShellSetup setup) {
+  setup.handler = inhibit_logout_while_printing(std::move(setup.handler));
   Shell shell{std::move(setup)};
+  if (shell.setup.on_display_lost) on_display_lost(shell.setup.on_display_lost);
+  const auto signals = on_end_signals([&shell](const char* signal) { close_as_asked(shell, signal); });
   // The window is made at the loop's first turn, as the configuration asks.
   g_idle_add_once([](gpointer p) { create_main_window(*static_cast<Shell*>(p)); }, &shell);
   gtk_main();
+  for (unsigned source : signals) g_source_remove(source);
   g_clear_object(&shell.context);
 }
 

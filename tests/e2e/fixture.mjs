@@ -249,13 +249,18 @@ export async function withApp(opts, user, label, body) {
 }
 
 /**
- * Stores `values` (key to text) for the next start to read. Once it has drawn, the page writes
- * the values it loaded back, after the host's word on the room left; a value set before that
- * would be overwritten, so the write-back (whose last value is the calibration) is waited for.
+ * Once it has drawn, the page writes the values it loaded back, after the host's word on the room
+ * left; the write-back's last value is the calibration. A value read before that may still change
+ * by the page's own hand, one set before it would be overwritten.
  */
-export async function seedStorage(session, values) {
+export async function startWriteBack(session) {
   await waitFor("the start's write-back", async () =>
     (await session.execute("return localStorage.getItem('cheque_desktop_calibration') !== null;")) === true);
+}
+
+/** Stores `values` (key to text) for the next start to read, once the start's write-back is done. */
+export async function seedStorage(session, values) {
+  await startWriteBack(session);
   await session.execute('for (const [k, v] of Object.entries(arguments[0])) localStorage.setItem(k, v);', values);
 }
 

@@ -20,7 +20,11 @@ const folder = path.join(user.data, APP_ID);
 const filler = path.join(user.data, 'filler');
 
 const FULL = `Could not save: the disk that holds the data folder ${folder} is full. Free some space there, then make the change again.`;
-const PRINT_NOT_STORED = `The cheque was printed, but its record could not be stored: the disk that holds the data folder ${folder} is full.`;
+const PRINT_NOT_STORED =
+  `The cheque was printed, but its record could not be stored: the disk that holds the data folder ${folder} is full. ` +
+  'Vantrel keeps the print itself and records it in the register at its next start.';
+const journal = path.join(folder, 'prints.json');
+const keptPrints = () => (fs.existsSync(journal) ? JSON.parse(fs.readFileSync(journal, 'utf8')).prints : []);
 // What the window says, in a dialog of its own, of a start with too little room.
 const REFUSED = new RegExp(
   `The disk that holds Vantrel's data folder is full: The disk that holds the data folder ${folder} has \\d+ KiB free; ` +
@@ -68,7 +72,7 @@ async function typeCheque(s, payee, amountKeys) {
 }
 
 // The register orders its rows by date: the payees, in order of name.
-const payees = (rows) => rows.map((r) => r.text.split('\n').find((line) => /Telecom|Yak|Zebu|Gaur/.test(line))?.trim()).sort();
+const payees = (rows) => rows.map((r) => r.text.split('\n').find((line) => /Telecom|Yak|Zebu|Gaur|Bison/.test(line))?.trim()).sort();
 const storedPayees = async (s) => (await stored(s, 'cheque_desktop_records')).map((r) => r.payee).sort();
 
 try {
@@ -117,6 +121,31 @@ try {
         equal(await app.quit(), 0, 'the exit code');
       });
     }],
+    ['a print on a full disk, space freed, the window closed with no other change: the next start records it', async () => {
+      await withApp(opts, user, 'kept', async (app) => {
+        const s = app.session;
+        fillDisk();
+        await typeCheque(s, 'Bison', '300');
+        await openPrintDialog(s);
+        await expectPrinters(s, [QUEUE]);
+        await (await s.find('select[aria-label=Printer]')).choose(QUEUE);
+        const line = await printChequeNow(s);
+        equal(line.state, 'success', `the status line (${line.message})`);
+        await toast(s, PRINT_NOT_STORED);
+        equal(keptPrints().map((p) => [p.cheque.payee, p.printed]), [['Bison', true]], 'the prints kept in the data folder');
+        await closePrintDialog(s);
+        fs.rmSync(filler);
+        equal(await app.quit(), 0, 'the exit code');
+      });
+      await withApp(opts, user, 'recorded', async (app) => {
+        const s = app.session;
+        await waitFor('the kept print in the register', async () => (await storedPayees(s)).includes('Bison'));
+        const bison = (await stored(s, 'cheque_desktop_records')).find((r) => r.payee === 'Bison');
+        equal(bison.status, 'printed', 'the kept print\'s status');
+        await waitFor('the kept print to be let go', async () => keptPrints().length === 0);
+        equal(await app.quit(), 0, 'the exit code');
+      });
+    }],
     ['a start on a full disk: the window says so before any page, and nothing of the register is touched', async () => {
       // A lock file that is gone (a tidy-up) takes a block of the disk anew.
       fs.rmSync(path.join(folder, 'instance.lock'));
@@ -132,7 +161,7 @@ try {
     ['the window closed before space was freed: with room again, every cheque is there at the next start', async () => {
       fs.rmSync(filler);
       await withApp(opts, user, 'room', async (app) => {
-        equal(payees(await registerRows(app.session)), [CHEQUE.payee, 'Yak', 'Zebu'], 'the register after the restart');
+        equal(payees(await registerRows(app.session)), ['Bison', CHEQUE.payee, 'Yak', 'Zebu'], 'the register after the restart');
         equal(await app.quit(), 0, 'the exit code');
       });
     }],

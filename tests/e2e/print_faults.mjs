@@ -4,7 +4,7 @@
 import fs from 'node:fs';
 import net from 'node:net';
 import path from 'node:path';
-import { check, equal, jobFiles, removeWhenIdle, makeUser, options, queueFolder, run, story, stored, storedValues, toast, withApp } from './fixture.mjs';
+import { check, equal, jobFiles, removeWhenIdle, makeUser, options, queueFolder, run, story, stored, startWriteBack, storedValues, toast, withApp } from './fixture.mjs';
 import {
   CHEQUE, SAMPLE_PRINTERS, expectPrinters, fillCheque, onlyRecord, openPrintDialog, printChequeNow,
 } from './workspace.mjs';
@@ -77,6 +77,7 @@ try {
       const user = makeUser(path.join(root, 'no-viewer'), { viewer: false });
       await withApp(opts, user, 'no-viewer', async (app) => {
         const s = app.session;
+        await startWriteBack(s);
         const before = await storedValues(s, ['cheque_desktop_records']);
         const status = await printTo(s, QUEUE);
         equal(status.state, 'error', `the status line state (${status.message})`);
@@ -99,6 +100,7 @@ try {
           await fillCheque(s);
           await openPrintDialog(s);
           await expectPrinters(s, SAMPLE_PRINTERS);  // the listing gives up on the server
+          await startWriteBack(s);
           const before = await storedValues(s, ['cheque_desktop_records']);
           await (await s.byText('button', 'Print Cheque Now')).click();
           // The page answers the driver while the print waits: the window is not held.

@@ -2,7 +2,7 @@
 // a private CUPS server reached through a proxy that can hold the server's answers back: closed
 // mid-print it stays until the cheque is in the register; the page cannot be reloaded or sent
 // elsewhere, during a print or outside one; and its context menu offers only editing.
-import { execFileSync } from 'node:child_process';
+import { execFileSync, spawn } from 'node:child_process';
 import fs from 'node:fs';
 import net from 'node:net';
 import path from 'node:path';
@@ -161,6 +161,25 @@ function reloadKeys() {
   for (const key of ['F5', 'ctrl+r', 'ctrl+shift+r', 'ctrl+F5', 'alt+Left']) xdotool('key', '--clearmodifiers', key);
 }
 
+/** An X server of the story's own, to be ended under a running copy. */
+async function privateDisplay() {
+  const n = [...Array(40).keys()].map((i) => 140 + i).find((d) => !fs.existsSync(`/tmp/.X11-unix/X${d}`) && !fs.existsSync(`/tmp/.X${d}-lock`));
+  const server = spawn('Xvfb', [`:${n}`, '-screen', '0', '1280x1024x24', '-nolisten', 'tcp'], { stdio: 'ignore' });
+  await waitFor('the private X server', () => fs.existsSync(`/tmp/.X11-unix/X${n}`));
+  return { display: `:${n}`, end: () => server.kill('SIGTERM'), ended: () => server.exitCode !== null || server.signalCode !== null };
+}
+
+/** The next start over the same data folder: the cheque is in the register as printed, once. */
+async function recordedAtTheNextStart(user, label) {
+  await withApp(opts, user, label, async (app) => {
+    const s = app.session;
+    await waitFor('the printed cheque in the register', async () => (await stored(s, 'cheque_desktop_records')).length > 0);
+    const record = onlyRecord(await stored(s, 'cheque_desktop_records'));
+    equal([record.status, record.payee, record.amount], ['printed', CHEQUE.payee, CHEQUE.amount], 'the recorded cheque');
+    equal(await app.quit(), 0, 'the exit code');
+  });
+}
+
 const refusals = (app) => (app.log().match(/refused navigation to /g) ?? []).length;
 
 /**
@@ -229,6 +248,42 @@ try {
       });
       await printedFile(QUEUE);
       equal(fs.readdirSync(queueFolder(QUEUE)).length, 1, 'pages from the queue');
+    }],
+    ['asked to end by SIGTERM mid-print, the window finishes the print as on a close, then the process ends with 0', async () => {
+      const user = proxiedUser('terminated');
+      await withApp(opts, user, 'terminated', async (app) => {
+        const s = app.session;
+        await readyToPrint(s);
+        await printHeld(s);
+        process.kill(app.pid(), 'SIGTERM');
+        await waitFor('the window to show that it is finishing', () => shownTitles().includes(FINISHING_TITLE));
+        check(app.log().includes('SIGTERM came: the window closes as by its close button'), `the log:\n${app.log()}`);
+        check(!exited(app), 'the process ended with the answer still held');
+        proxy.release();
+        await waitFor('the application to end', () => exited(app));
+        equal(fs.readFileSync(app.files.exit, 'utf8').trim(), '0', 'the exit code');
+      });
+      await recordedAtTheNextStart(user, 'after-sigterm');
+    }],
+    ['the display ended mid-print: the printed cheque is in the register at the next start', async () => {
+      const x = await privateDisplay();
+      const user = proxiedUser('display-lost', { DISPLAY: x.display });
+      try {
+        await withApp(opts, user, 'display-lost', async (app) => {
+          const s = app.session;
+          await readyToPrint(s);
+          await printHeld(s);
+          x.end();
+          await waitFor('the X server to end', () => x.ended());
+          await waitFor('the application to learn of it', () => app.log().includes('the display has gone'));
+          proxy.release();
+          await waitFor('the application to end', () => exited(app));
+        });
+      } finally {
+        if (!x.ended()) x.end();
+      }
+      delete user.env.DISPLAY;
+      await recordedAtTheNextStart(user, 'after-display-lost');
     }],
     ['closed mid-print, a print the server did not confirm keeps the window, its answer shown until read', async () => {
       const user = proxiedUser('unconfirmed');

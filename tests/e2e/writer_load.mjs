@@ -3,7 +3,7 @@
 // user understands, prints nothing and records nothing, and the next print loads it and prints.
 import fs from 'node:fs';
 import path from 'node:path';
-import { check, equal, jobFiles, makeUser, options, printedFile, removeWhenIdle, story, stored, storedValues, toast, withApp } from './fixture.mjs';
+import { check, equal, jobFiles, makeUser, options, printedFile, removeWhenIdle, story, stored, startWriteBack, storedValues, toast, withApp } from './fixture.mjs';
 import { waitFor } from './webdriver.mjs';
 import { CHEQUE, closePrintDialog, expectPrinters, fillCheque, onlyRecord, openPrintDialog, printChequeNow } from './workspace.mjs';
 
@@ -28,6 +28,7 @@ try {
         await openPrintDialog(s);
         await expectPrinters(s, [QUEUE]);
         await (await s.find('select[aria-label=Printer]')).choose(QUEUE);
+        await startWriteBack(s);
         const before = await storedValues(s, ['cheque_desktop_records']);
 
         // The engine fetches the file again rather than keep the failed load.

@@ -36,6 +36,8 @@ constexpr const char* kOther = "vantrel_other";     // on the second server, as 
 constexpr const char* kDuplexPpd = "/usr/share/ppd/cupsfilters/Ricoh-PDF_Printer-PDF.ppd";
 const std::string kA4 = "paper=A4,portrait,noscale";
 
+struct OnceCase;
+
 class EngineCups : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -54,6 +56,9 @@ class EngineCups : public ::testing::Test {
     write_fixture_pdf(path, w_mm, h_mm, cheque_marks());
     return path;
   }
+
+  void expect_printed_once(const std::vector<OnceCase>& table);
+  void expect_lost_answer_looked_for(bool one_request);
 
   std::string dir_;
   std::string other_tcp_;  // the second server, "127.0.0.1:port"
@@ -147,7 +152,14 @@ TEST_F(EngineCups, CarriesTheDestinationsOptionsButKeepsThePageAsComposed) {
 // label, a frame, another place, both sides or the reverse order: a cheque still comes out once,
 // alone and as drawn on the front of its sheet, with nothing added, and the job says so. On a
 // two-sided driver a reversed order would pad the page to two and put the cheque on the back.
-TEST_F(EngineCups, PrintsTheChequeOnceWhateverTheQueueOrTheInstanceAsks) {
+// The queues' defaults and the instances' options are two tables, each a test of its own.
+struct OnceCase {
+  const char* label;
+  std::vector<std::string> queue_defaults;  // lpadmin -o NAME-default=VALUE
+  std::string options;                      // of an instance "saved" of the queue
+};
+
+void EngineCups::expect_printed_once(const std::vector<OnceCase>& table) {
   // A driver that delivers its pages face up, so reverses them unless told otherwise.
   const std::string reversing = "vantrel_reversing";
   {
@@ -165,48 +177,13 @@ TEST_F(EngineCups, PrintsTheChequeOnceWhateverTheQueueOrTheInstanceAsks) {
                 .exit_code,
             0);
 
-  struct Case {
-    const char* label;
-    std::vector<std::string> queue_defaults;  // lpadmin -o NAME-default=VALUE
-    std::string options;                      // of an instance "saved" of the queue
-  };
-  const Case table[] = {
-      {"as the queue is", {}, ""},
-      {"two per sheet by default", {"number-up-default=2"}, ""},
-      {"two copies by default", {"copies-default=2"}, ""},
-      {"a banner before each job", {"job-sheets-default=standard,standard"}, ""},
-      {"mirrored by default", {"mirror-default=true"}, ""},
-      {"even pages by default", {"page-set-default=even"}, ""},
-      {"a booklet by default", {"booklet-default=on"}, ""},
-      {"a label by default", {"page-label-default=VOID-COPY"}, ""},
-      {"framed by default", {"page-border-default=double"}, ""},
-      {"turned by default", {"landscape-default=true"}, ""},
-      {"placed top left by default", {"position-default=top-left"}, ""},
-      {"reversed by default", {"outputorder-default=reverse"}, ""},
-      {"two-sided by default", {"sides-default=two-sided-long-edge"}, ""},
-      {"two per sheet in the instance", {}, "number-up=2 number-up-layout=btlr page-border=double"},
-      {"mirrored in the instance", {}, "mirror=true"},
-      {"even pages in the instance", {}, "page-set=even"},
-      {"the second page in the instance", {}, "page-ranges=2"},
-      {"three copies in the instance", {}, "copies=3 Collate=True"},
-      {"a banner in the instance", {}, "job-sheets=standard"},
-      {"a booklet in the instance", {}, "booklet=on booklet-signature=4"},
-      {"a label in the instance", {}, "page-label=VOID-COPY"},
-      {"placed bottom right in the instance", {}, "position=bottom-right"},
-      {"reversed in the instance", {}, "outputorder=reverse"},
-      {"reversed in the driver's words", {}, "OutputOrder=Reverse"},
-      {"delivered in reverse order", {}, "page-delivery=reverse-order"},
-      {"in reverse output order", {}, "output-order=reverse-order"},
-      {"two-sided in the instance", {}, "sides=two-sided-long-edge"},
-      {"two-sided in the driver's words", {}, "Duplex=DuplexTumble"},
-  };
   // Each case on every queue at once: the runs and the queues' filters need not wait on each other.
   const std::vector<std::pair<std::string, std::string>> queues = {
       {kDriven, "one-sided driver"}, {kTrays, "two-sided driver"}, {reversing, "two-sided, reversing driver"}};
   const std::string input = fixture("cheque.pdf", 210, 297);
   for (const auto& c : table) {
     SCOPED_TRACE(c.label);
-    const std::string home = dir_ + "/once-" + std::to_string(&c - table);
+    const std::string home = dir_ + "/once-" + std::to_string(&c - table.data());
     fs::create_directories(home + "/.cups");
     std::ofstream lpoptions(home + "/.cups/lpoptions");
     for (const auto& [q, what] : queues) {
@@ -244,6 +221,44 @@ TEST_F(EngineCups, PrintsTheChequeOnceWhateverTheQueueOrTheInstanceAsks) {
       EXPECT_FALSE(printed_two_sided(files[0]));
     }
   }
+}
+
+TEST_F(EngineCups, PrintsTheChequeOnceWhateverTheQueueAsks) {
+  expect_printed_once({
+      {"as the queue is", {}, ""},
+      {"two per sheet by default", {"number-up-default=2"}, ""},
+      {"two copies by default", {"copies-default=2"}, ""},
+      {"a banner before each job", {"job-sheets-default=standard,standard"}, ""},
+      {"mirrored by default", {"mirror-default=true"}, ""},
+      {"even pages by default", {"page-set-default=even"}, ""},
+      {"a booklet by default", {"booklet-default=on"}, ""},
+      {"a label by default", {"page-label-default=VOID-COPY"}, ""},
+      {"framed by default", {"page-border-default=double"}, ""},
+      {"turned by default", {"landscape-default=true"}, ""},
+      {"placed top left by default", {"position-default=top-left"}, ""},
+      {"reversed by default", {"outputorder-default=reverse"}, ""},
+      {"two-sided by default", {"sides-default=two-sided-long-edge"}, ""},
+  });
+}
+
+TEST_F(EngineCups, PrintsTheChequeOnceWhateverTheInstanceAsks) {
+  expect_printed_once({
+      {"two per sheet in the instance", {}, "number-up=2 number-up-layout=btlr page-border=double"},
+      {"mirrored in the instance", {}, "mirror=true"},
+      {"even pages in the instance", {}, "page-set=even"},
+      {"the second page in the instance", {}, "page-ranges=2"},
+      {"three copies in the instance", {}, "copies=3 Collate=True"},
+      {"a banner in the instance", {}, "job-sheets=standard"},
+      {"a booklet in the instance", {}, "booklet=on booklet-signature=4"},
+      {"a label in the instance", {}, "page-label=VOID-COPY"},
+      {"placed bottom right in the instance", {}, "position=bottom-right"},
+      {"reversed in the instance", {}, "outputorder=reverse"},
+      {"reversed in the driver's words", {}, "OutputOrder=Reverse"},
+      {"delivered in reverse order", {}, "page-delivery=reverse-order"},
+      {"in reverse output order", {}, "output-order=reverse-order"},
+      {"two-sided in the instance", {}, "sides=two-sided-long-edge"},
+      {"two-sided in the driver's words", {}, "Duplex=DuplexTumble"},
+  });
 }
 
 // The tray a driver is told to feed from, read from its job header ("@PJL SET TRAY = BYPASS").
@@ -493,7 +508,9 @@ TEST_F(EngineCups, AQueueForwardingToAnotherServersQueuePrintsTheChequeOnce) {
 // in a request of its own). A job that holds the document printed; one still waiting for it never
 // will, and is cancelled; when the server cannot tell, the engine says so, never that printing
 // failed (which would have the cheque printed again).
-TEST_F(EngineCups, AJobWhoseAnswerIsLostIsLookedForBeforeAnythingIsSaid) {
+// Each lost answer is waited for as long as the engine waits for one: the two ways run side by
+// side, as tests of their own.
+void EngineCups::expect_lost_answer_looked_for(bool on_its_own_server) {
   using ::vantrel::testing::IppProxy;
   using Answer = IppProxy::Answer;
   enum class Way { one_request, destination };
@@ -523,6 +540,7 @@ TEST_F(EngineCups, AJobWhoseAnswerIsLostIsLookedForBeforeAnythingIsSaid) {
   ASSERT_NE(std::getenv("VANTREL_CUPS_TCP"), nullptr) << "run under tests/support/with-cupsd.sh -t";
   for (const auto& c : table) {
     const bool one_request = c.way == Way::one_request;
+    if (one_request != on_its_own_server) continue;
     SCOPED_TRACE(std::string(c.label) + (one_request ? " (one request)" : " (on another server's printer)"));
     const Server where = one_request ? Server::first : Server::other;
     const std::string queue = one_request ? kQueue : kOther;
@@ -550,6 +568,14 @@ TEST_F(EngineCups, AJobWhoseAnswerIsLostIsLookedForBeforeAnythingIsSaid) {
     ASSERT_TRUE(wait_for_idle_server(where));
     EXPECT_EQ(printed_files(queue, where).size(), c.printed);
   }
+}
+
+TEST_F(EngineCups, AJobWhoseAnswerIsLostOnItsOwnServerIsLookedForBeforeAnythingIsSaid) {
+  expect_lost_answer_looked_for(true);
+}
+
+TEST_F(EngineCups, AJobWhoseAnswerIsLostOnAnotherServersPrinterIsLookedForBeforeAnythingIsSaid) {
+  expect_lost_answer_looked_for(false);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "child.h"
+#include "patience.h"
 
 namespace vantrel::testing {
 
@@ -20,9 +21,9 @@ class AppProcess {
   // The process is killed when the object goes, if it still runs.
 
   // Waits for the process to end; nullopt if it is still running after `seconds` (a hang).
-  std::optional<int> wait_exit(int seconds = 60);
+  std::optional<int> wait_exit(int seconds = kHangSeconds);
   // Waits for a line of standard output that contains `marker`; returns the text after it.
-  std::optional<std::string> wait_output(const std::string& marker, int seconds = 60);
+  std::optional<std::string> wait_output(const std::string& marker, int seconds = kHangSeconds);
 
   std::string out() const;
   std::string err() const;

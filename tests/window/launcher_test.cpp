@@ -27,7 +27,7 @@ long long ms_since(Clock::time_point t) {
 }
 
 // The one of two copies that ends first; nullptr if both still run after `seconds`.
-AppProcess* first_to_end(AppProcess& a, AppProcess& b, int seconds = 60) {
+AppProcess* first_to_end(AppProcess& a, AppProcess& b, int seconds = ::vantrel::testing::kHangSeconds) {
   const auto until = Clock::now() + std::chrono::seconds(seconds);
   while (Clock::now() < until) {
     if (a.wait_exit(0)) return &a;
@@ -38,9 +38,10 @@ AppProcess* first_to_end(AppProcess& a, AppProcess& b, int seconds = 60) {
 }
 
 // The lock's record once it names `pid`: the holder has (again) locked the file at the name.
-bool wait_for_record(const fs::path& lock, pid_t pid, int seconds = 30) {
+// `mark`: "\n" while the copy starts, " running\n" once its start-up is done.
+bool wait_for_record(const fs::path& lock, pid_t pid, const std::string& mark, int seconds = ::vantrel::testing::kHangSeconds) {
   const auto until = Clock::now() + std::chrono::seconds(seconds);
-  while (text_of(lock) != std::to_string(pid) + "\n") {
+  while (text_of(lock) != std::to_string(pid) + mark) {
     if (Clock::now() > until) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
@@ -66,6 +67,8 @@ TEST_F(LauncherTest, ASecondStartDuringTheFirstsStartUpBringsItsWindowForward) {
       {"second start 500 ms after the first", 500, 0},
       // The second start meets the lock before the name: it waits for the name.
       {"second start once the first, slow to start, holds the lock", -1, 1000},
+      // Longer than a running copy's answer is waited for: the starting copy is waited for still.
+      {"second start once the first, very slow to start, holds the lock", -1, 5000},
   };
   X11 x;
   int serial = 0;
@@ -83,7 +86,7 @@ TEST_F(LauncherTest, ASecondStartDuringTheFirstsStartUpBringsItsWindowForward) {
     if (c.delay_ms >= 0) {
       std::this_thread::sleep_for(std::chrono::milliseconds(c.delay_ms));
     } else {
-      ASSERT_TRUE(wait_for_record(data_folder() / "instance.lock", first.pid())) << first.err();
+      ASSERT_TRUE(wait_for_record(data_folder() / "instance.lock", first.pid(), "\n")) << first.err();
     }
     const auto asked_at = Clock::now();
     AppProcess second(work_, started_as(e, second_id));
@@ -160,7 +163,7 @@ TEST_F(LauncherTest, AStartWhileTheFirstCopyIsClosingOpensItsOwnWindow) {
     EXPECT_EQ(second.wait_output("test eval"), ": \"" + last_change + "\"") << second.err();
     EXPECT_EQ(second.err(), "");
     EXPECT_TRUE(x.wait_startup_complete("restart"));
-    EXPECT_EQ(text_of(data_folder() / "instance.lock"), std::to_string(second.pid()) + "\n");
+    EXPECT_EQ(text_of(data_folder() / "instance.lock"), std::to_string(second.pid()) + " running\n");
 
     x.request_close(now_shown[0].id);
     EXPECT_EQ(second.wait_exit(), 0) << second.err();
@@ -231,7 +234,7 @@ TEST_F(LauncherTest, AReplacedLockFileStillKeepsASecondCopyOut) {
     }
     // Without a bus the second start cannot ask: the running copy has locked the file again
     // by itself by the time it comes.
-    if (!bus) ASSERT_TRUE(wait_for_record(lock, first.pid())) << text_of(lock);
+    if (!bus) ASSERT_TRUE(wait_for_record(lock, first.pid(), " running\n")) << text_of(lock);
 
     AppProcess second(work_, e);
     ASSERT_EQ(second.wait_exit(), 0) << second.err();
@@ -244,7 +247,7 @@ TEST_F(LauncherTest, AReplacedLockFileStillKeepsASecondCopyOut) {
     }
     EXPECT_EQ(x.windows_titled(kTitle).size(), 1u);
     // Asked or not, the running copy holds the file at the name again.
-    EXPECT_TRUE(wait_for_record(lock, first.pid())) << text_of(lock);
+    EXPECT_TRUE(wait_for_record(lock, first.pid(), " running\n")) << text_of(lock);
     AppProcess third(work_, env());
     EXPECT_EQ(third.wait_exit(), 0) << third.err();
     EXPECT_NE(third.err().find("already running over"), std::string::npos) << third.err();

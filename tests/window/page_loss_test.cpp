@@ -134,5 +134,33 @@ TEST_F(WindowTest, ALostPageIsLoadedAnewOnceAndASecondLossOffersToClose) {
   }
 }
 
+// The page is lost with a print on its way, and the print's answer comes after: it is dropped with
+// the page, so a close afterwards has nothing to wait for and the window goes at once.
+TEST_F(WindowTest, AfterALostPageWithAPrintOnItsWayACloseDoesNotWait) {
+  X11 x;
+  SilentServer server;
+  Env e = env(kPrintOnItsWay);
+  e["CUPS_SERVER"] = server.address();
+  AppProcess app(work_, e);
+  ASSERT_EQ(app.wait_output("test eval"), ": \"sent\"") << app.err();
+  const auto windows = x.wait_for_windows(kTitle, 1);
+  ASSERT_EQ(windows.size(), 1u) << app.err();
+  const pid_t engine = wait_for_one(app.pid(), "Vantrel_Printer");
+  ASSERT_GT(engine, 0) << app.out();
+  const pid_t page = wait_for_one(app.pid(), kWebProcess);
+  ASSERT_GT(page, 0);
+  kill(page, SIGKILL);
+  ASSERT_TRUE(app.wait_output("the page has been loaded anew")) << app.out();
+  x.request_close(x.wait_for_windows("The page had to be restarted", 1).at(0).id);
+
+  // The engine ends: the print's answer comes, for the page that has gone.
+  kill(engine, SIGKILL);
+  ASSERT_TRUE(app.wait_output("the answer to print_pdf_direct came for a page that has gone: it is dropped")) << app.out();
+  x.request_close(windows[0].id);
+  EXPECT_EQ(app.wait_exit(), 0) << app.out();
+  EXPECT_EQ(app.out().find("the window was closed with"), std::string::npos) << app.out();
+  EXPECT_EQ(app.out().find("Finishing the print"), std::string::npos) << app.out();
+}
+
 }  // namespace
 }  // namespace vantrel::testing

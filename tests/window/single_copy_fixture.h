@@ -49,7 +49,7 @@ inline std::vector<std::string> lines_of(const std::string& text) {
 }
 
 // The web view writes its stores a moment after the page: the folder is settled once they are there.
-inline bool wait_for_file(const fs::path& p, int seconds = 30) {
+inline bool wait_for_file(const fs::path& p, int seconds = ::vantrel::testing::kHangSeconds) {
   auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
   while (!fs::exists(p) && std::chrono::steady_clock::now() < until) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -57,7 +57,7 @@ inline bool wait_for_file(const fs::path& p, int seconds = 30) {
   return fs::exists(p);
 }
 
-inline Window wait_for_focus(X11& x, Window wanted, int seconds = 20) {
+inline Window wait_for_focus(X11& x, Window wanted, int seconds = ::vantrel::testing::kHangSeconds) {
   auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
   while (x.focused_window() != wanted && std::chrono::steady_clock::now() < until) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));

@@ -79,7 +79,7 @@ TEST_F(SingleCopyTest, ASecondStartHandsOverToTheRunningCopyAndEndsWithZero) {
     EXPECT_EQ(x.windows_titled(kTitle).size(), 1u);
     // Nothing of the folder changed but the running copy's own line about the hand-over.
     EXPECT_EQ(listing(data_folder()), before);
-    EXPECT_EQ(text_of(data_folder() / "instance.lock"), std::to_string(first.pid()) + "\n");
+    EXPECT_EQ(text_of(data_folder() / "instance.lock"), std::to_string(first.pid()) + " running\n");
     const std::string log_after = text_of(log_file());
     ASSERT_EQ(log_after.rfind(log_before, 0), 0u) << log_after;
     const auto added = lines_of(log_after.substr(log_before.size()));
@@ -111,7 +111,7 @@ TEST_F(SingleCopyTest, AKilledCopyDoesNotBlockTheNextStart) {
   ASSERT_EQ(windows.size(), 1u) << next.err();
   // It owns the name again, so a later start could reach it.
   EXPECT_EQ(x.text_property(windows[0].id, "_GTK_APPLICATION_ID"), "lk.vantrel.desktop");
-  EXPECT_EQ(text_of(data_folder() / "instance.lock"), std::to_string(next.pid()) + "\n");
+  EXPECT_EQ(text_of(data_folder() / "instance.lock"), std::to_string(next.pid()) + " running\n");
   x.request_close(windows[0].id);
   EXPECT_EQ(next.wait_exit(), 0) << next.err();
 }

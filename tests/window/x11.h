@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "patience.h"
+
 namespace vantrel::testing {
 
 struct WindowInfo {
@@ -26,7 +28,7 @@ class X11 {
   // Viewable top-level windows whose title is `title`.
   std::vector<WindowInfo> windows_titled(const std::string& title);
   // Waits until `count` such windows are shown; returns what is there at the end.
-  std::vector<WindowInfo> wait_for_windows(const std::string& title, std::size_t count, int seconds = 60);
+  std::vector<WindowInfo> wait_for_windows(const std::string& title, std::size_t count, int seconds = ::vantrel::testing::kHangSeconds);
   // Sends WM_DELETE_WINDOW, the close button's message.
   void request_close(Window w);
 
@@ -42,9 +44,9 @@ class X11 {
   int maps_seen();
   // Waits until a start-up notification message "remove" for `id` has come: the launcher's
   // busy cursor for that start ends. False when none came within `seconds`.
-  bool wait_startup_complete(const std::string& id, int seconds = 30);
+  bool wait_startup_complete(const std::string& id, int seconds = ::vantrel::testing::kHangSeconds);
   // Waits until no viewable window is titled `title`; false if one still is after `seconds`.
-  bool wait_for_no_windows(const std::string& title, int seconds = 30);
+  bool wait_for_no_windows(const std::string& title, int seconds = ::vantrel::testing::kHangSeconds);
 
   // A text property of a window ("_GTK_APPLICATION_ID", say); empty when it has none.
   std::string text_property(Window w, const char* name);

@@ -2,10 +2,12 @@
 // operations, written through to local storage.
 import { useCallback, useEffect, useRef, useState } from 'react';
 import {
-  failureMessage, folderSpaceOf, loadWorkspace, openLocalStorage, performWrites, roomNeeded, storedMarks, unstoredAfter, writesOfKeys,
+  failureMessage, folderSpaceOf, loadWorkspace, MESSAGES, openLocalStorage, performWrites, recordKeptPrint, roomNeeded, storedMarks,
+  unstoredAfter, writesOfKeys,
 } from '../model';
 import type { Clock, FolderSpace, KeyValueStorage, Logger, Outcome, StorageWrite, StoredMark, WorkspaceState, WriteFailure } from '../model';
 import { invokeNative, isDesktopHost } from '../print/host';
+import { keptPrints, settlePrint, type KeptPrint } from '../print/journal';
 import { useToast } from './useToast';
 
 export interface WorkspaceEnv extends Clock {
@@ -39,8 +41,20 @@ export function pageEnv(): WorkspaceEnv {
 /** What the desktop host calls on the page's global object as the window is closed. */
 export const STORE_BEFORE_CLOSE = '__VANTREL_STORE_BEFORE_CLOSE__';
 
-/** `printRecord`: the writes store a print's record, and a failure says so. */
-export type Run = (op: (state: WorkspaceState) => Outcome, printRecord?: boolean) => void;
+/**
+ * `printRecord`: the writes store a print's record, and a failure says so. `stored`: runs once the
+ * writes are stored (a print the host keeps until then is let go).
+ */
+export type Run = (op: (state: WorkspaceState) => Outcome, printRecord?: boolean, stored?: () => void) => void;
+
+const localTime = (iso: string) => new Date(iso).toLocaleString('en-GB', { dateStyle: 'medium', timeStyle: 'short' });
+
+/** What the user is told of a print the host kept from before this page. */
+export function keptPrintMessage(p: KeptPrint): string {
+  return p.printed
+    ? MESSAGES.keptPrintRecorded(p.cheque.payee, localTime(p.answeredAt))
+    : MESSAGES.keptPrintUnanswered(p.cheque.payee, p.printer || 'the default printer', localTime(p.sentAt));
+}
 
 /** `atStart`: the write-back after the first drawing. */
 type Write = (writes: readonly StorageWrite[], done: (failure?: WriteFailure) => void, atStart?: boolean) => void;
@@ -132,15 +146,16 @@ export function useWorkspace() {
   }, [start, write, showToast]);
 
   const run: Run = useCallback(
-    (op, printRecord = false) => {
+    (op, printRecord = false, stored) => {
       const outcome = op(current.current);
       // The state keeps the change whatever becomes of its writes: a key that was not
       // stored is written again at its next change.
       current.current = outcome.state;
       setState(outcome.state);
       write(outcome.writes, (failure) => {
-        const toast = failure ? failureMessage(failure, printRecord) : outcome.toast;
+        const toast = failure ? failureMessage(failure, printRecord && stored ? 'kept' : printRecord) : outcome.toast;
         if (toast) showToast(toast);
+        if (!failure) stored?.();
       });
     },
     [write, showToast],
@@ -159,6 +174,23 @@ export function useWorkspace() {
       delete page[STORE_BEFORE_CLOSE];
     };
   }, [write]);
+
+  // Prints the host kept from before this page: a printed one is recorded at the time the printer
+  // took it, one that never got its answer is named for the user to check; both are said.
+  useEffect(() => {
+    let live = true;
+    void keptPrints().then((kept) => {
+      if (!live || kept.length === 0) return;
+      for (const p of kept) {
+        if (p.printed) run((s) => recordKeptPrint(s, p.cheque, p.sentAt, p.answeredAt), true, () => settlePrint(p.id));
+        else settlePrint(p.id);
+      }
+      setNotice((shown) => [shown, ...kept.map(keptPrintMessage)].filter(Boolean).join(' '));
+    });
+    return () => {
+      live = false;
+    };
+  }, [run]);
 
   const dismissNotice = useCallback(() => setNotice(null), []);
 

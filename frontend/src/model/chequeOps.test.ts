@@ -94,6 +94,14 @@ describe('print-then-save lifecycle', () => {
     const cases: Array<[string, ChequeData, boolean]> = [
       ['unchanged form', { ...sent }, true],
       ['edited form', { ...sent, payee: 'Someone Else', amount: 9 }, false],
+      // Words typed by hand stay as they are when the amount changes: the amount alone tells.
+      ['another amount, the hand words kept', { ...sent, amount: 9 }, false],
+      ['other words, the amount kept', { ...sent, amountInWords: 'other words' }, false],
+      ['another payee', { ...sent, payee: 'Someone Else' }, false],
+      ['another date', { ...sent, date: '2026-06-16' }, false],
+      ['another cheque number', { ...sent, chequeNumber: '000124' }, false],
+      ['another crossing', { ...sent, chequeType: 'not_crossed' }, false],
+      ['another bank', { ...sent, bankId: 'another-bank' }, false],
       ['cleared form', { ...base.chequeData, chequeNumber: '' }, false],
     ];
     for (const [name, form, bound] of cases) {

@@ -181,6 +181,27 @@ export function recordPrinted(state: WorkspaceState, printed: ChequeData | undef
   return outcome(state, next, MESSAGES.chequePrinted);
 }
 
+/**
+ * Records a print the host kept because its record never reached the register (the window or
+ * the process went first), at the time the printer took it. Nothing changes where the register
+ * already holds that cheque printed since the print was sent: the record was stored after all.
+ */
+export function recordKeptPrint(state: WorkspaceState, cheque: ChequeData, sentAt: string, printedAt: string): Outcome {
+  const stored = state.records.some(
+    (r) =>
+      r.status === 'printed' &&
+      (r.printedAt ?? '') >= sentAt &&
+      r.payee === cheque.payee &&
+      r.amount === cheque.amount &&
+      r.date === cheque.date &&
+      r.amountInWords === cheque.amountInWords &&
+      r.chequeType === cheque.chequeType &&
+      r.chequeNumber === cheque.chequeNumber,
+  );
+  if (stored) return outcome(state, state);
+  return recordPrinted(state, cheque, { now: () => new Date(printedAt) });
+}
+
 export function resetForm(state: WorkspaceState, env: Clock): Outcome {
   const template = activeTemplate(state.templates, state.activeTemplateId);
   const chequeData = { ...newCheque(template.id, todayDate(env.now())), chequeNumber: '' };

@@ -46,6 +46,12 @@ export const MESSAGES = Object.freeze({
   notStoredYet: (reason: string) =>
     `Not stored yet: ${reason} The change is kept in this window and written again with the next change.`,
   printRecordNotStoredYet: (reason: string) => `The cheque was printed, but its record is not stored yet: ${reason}`,
+  printRecordKept: (kind: keyof typeof WHY, folder: string) =>
+    `The cheque was printed, but its record could not be stored: ${WHY[kind](folder)} Vantrel keeps the print itself and records it in the register at its next start.`,
+  keptPrintRecorded: (payee: string, at: string) =>
+    `The cheque for "${payee}" printed at ${at} was not in the register: it is recorded now as Printed.`,
+  keptPrintUnanswered: (payee: string, printer: string, at: string) =>
+    `The cheque for "${payee}" was sent to ${printer} at ${at}, but no answer came before Vantrel closed: check at the printer whether it printed before printing it again.`,
   storedValueKept: (what: string, where: string) => `The stored ${what} could not be read; a copy was kept in ${where}.`,
   storedValueNotKept: (what: string) =>
     `The stored ${what} could not be read, and no copy could be written (local storage is full or unavailable): it is replaced at its next change.`,

@@ -177,9 +177,11 @@ export function performWrites(
 }
 
 /** What the user is told instead of the operation's own message. A print is never undone: only its record is missing. */
-export function failureMessage(failure: WriteFailure, printRecord = false): string {
+/** `printRecord`: the writes store a print's record; 'kept': one the host keeps until it is stored. */
+export function failureMessage(failure: WriteFailure, printRecord: boolean | 'kept' = false): string {
   if (failure.kind === 'storage') return MESSAGES.saveFailed;
   if (failure.kind === 'notStored') return printRecord ? MESSAGES.printRecordNotStoredYet(failure.reason) : MESSAGES.notStoredYet(failure.reason);
+  if (printRecord === 'kept') return MESSAGES.printRecordKept(failure.kind, failure.folder);
   if (printRecord) return MESSAGES.printRecordNotStored(failure.kind, failure.folder);
   return failure.kind === 'diskFull' ? MESSAGES.diskFull(failure.folder) : MESSAGES.startedOnFullDisk(failure.folder);
 }

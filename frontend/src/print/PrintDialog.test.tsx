@@ -214,12 +214,13 @@ describe('the preview', () => {
 });
 
 describe('the four actions in the host', () => {
+  // Only a cheque's print carries its record, for the host to keep until the register has it.
   test.each([
-    ['Print Cheque Now', 'print_pdf_direct', 'Sending cheque to HP...', 'Cheque dispatched to printer successfully.', true],
-    ['Print Dialog', 'print_pdf_dialog', 'Opening in system preview & print viewer...', 'Print dialog opened.', false],
-    ['Test Sheet', 'print_pdf_direct', 'Generating cheque alignment test sheet...', 'Calibration test sheet sent to printer.', true],
-    ['A4 Ruler Test', 'print_pdf_direct', 'Generating 1:1 ruler calibration test for A4 paper...', 'A4 calibration test sheet sent to printer.', true],
-  ])('%s sends %s with the PDF as plain numbers', async (label, command, working, success, withPrinter) => {
+    ['Print Cheque Now', 'print_pdf_direct', 'Sending cheque to HP...', 'Cheque dispatched to printer successfully.', true, true],
+    ['Print Dialog', 'print_pdf_dialog', 'Opening in system preview & print viewer...', 'Print dialog opened.', false, false],
+    ['Test Sheet', 'print_pdf_direct', 'Generating cheque alignment test sheet...', 'Calibration test sheet sent to printer.', true, false],
+    ['A4 Ruler Test', 'print_pdf_direct', 'Generating 1:1 ruler calibration test for A4 paper...', 'A4 calibration test sheet sent to printer.', true, false],
+  ])('%s sends %s with the PDF as plain numbers', async (label, command, working, success, withPrinter, withRecord) => {
     host = installFakeHost();
     const { onPrinted } = renderDialog();
     await answerPrinters(['HP']);
@@ -231,7 +232,9 @@ describe('the four actions in the host', () => {
     expect(Array.isArray(bytes)).toBe(true);
     expect(bytes.every((b) => Number.isInteger(b) && b >= 0 && b <= 255)).toBe(true);
     expect(String.fromCharCode(...bytes.slice(0, 5))).toBe('%PDF-');
-    expect(Object.keys(call.args).sort()).toEqual(withPrinter ? ['bytes', 'pageHeightMm', 'pageWidthMm', 'printerName'] : ['bytes', 'pageHeightMm', 'pageWidthMm']);
+    const keys = ['bytes', 'pageHeightMm', 'pageWidthMm', ...(withPrinter ? ['printerName'] : []), ...(withRecord ? ['record'] : [])];
+    expect(Object.keys(call.args).sort()).toEqual(keys.sort());
+    if (withRecord) expect(call.args.record).toEqual({ id: expect.stringMatching(/^print-\d+$/), cheque: CHEQUE });
     expect(call.args).toMatchObject({ pageWidthMm: 210, pageHeightMm: 297, ...(withPrinter ? { printerName: 'HP' } : {}) });
     expect(call.options).toBeUndefined();
     // While it runs, the four actions wait; the other controls do not.
@@ -319,7 +322,7 @@ describe('an action and the dialog closing', () => {
     dialog.open(true);
     await act(async () => host!.of('print_pdf_direct')[0].resolve('Printed.'));
     expect(dialog.onPrinted).toHaveBeenCalledTimes(1);
-    expect(dialog.onPrinted).toHaveBeenCalledWith(CHEQUE);
+    expect(dialog.onPrinted).toHaveBeenCalledWith(CHEQUE, (host!.of('print_pdf_direct')[0].args.record as { id: string }).id);
     // The late outcome replaces the status line of the new opening.
     expect(status()).toHaveTextContent('Printed.');
   });
@@ -353,7 +356,7 @@ describe('outside the host', () => {
     expect(window.open).toHaveBeenCalledWith('blob:pdf-0', '_blank');
     const blob = vi.mocked(URL.createObjectURL).mock.calls[0][0] as Blob;
     expect(blob.type).toBe('application/pdf');
-    expect(onPrinted).toHaveBeenCalledWith(CHEQUE);
+    expect(onPrinted).toHaveBeenCalledWith(CHEQUE, undefined);
   });
 
   test.each([

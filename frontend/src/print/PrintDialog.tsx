@@ -10,6 +10,8 @@ import type { ChequeData, ChequeTemplate, PrinterCalibration } from '../model';
 import { printRefusal } from '../paper/printedTexts';
 import { feedFootprint } from '../pdf';
 import { dispatchPrint, failureText, PRINT_ACTIONS, type PrintActionKind, type PrintRequest } from './actions';
+import { isDesktopHost } from './host';
+import { newPrintId } from './journal';
 import { loadPrinters } from './printers';
 import { PrintPreviewStage, type DialogFeed } from './PrintPreviewStage';
 import { DialogFrame } from '../ui/DialogFrame';
@@ -24,7 +26,7 @@ export interface PrintDialogProps {
   calibration: PrinterCalibration;
   onChangeCalibration: (calibration: PrinterCalibration) => void;
   /** Called once per printed cheque with the cheque that was composed and sent. */
-  onPrinted?: (printed: ChequeData) => void;
+  onPrinted?: (printed: ChequeData, printId?: string) => void;
 }
 
 export type PrintState = 'idle' | 'printing' | 'success' | 'error';
@@ -153,13 +155,14 @@ export function PrintDialog(props: PrintDialogProps) {
     running.current += 1;
     setActionsRunning(running.current);
     const request: PrintRequest = { data, template, calibration, ...heldChoices() };
+    if (kind === 'printCheque' && isDesktopHost()) request.printId = newPrintId();
     const action = PRINT_ACTIONS[kind];
     setPrintStatus({ state: 'printing', message: action.working(request) });
     try {
       const message = await dispatchPrint(kind, request);
       setPrintStatus({ state: 'success', message });
       // The cheque recorded is the one composed at the press, whatever the form holds by now.
-      if (kind === 'printCheque') latest.current.props.onPrinted?.(request.data);
+      if (kind === 'printCheque') latest.current.props.onPrinted?.(request.data, request.printId);
     } catch (failure) {
       setPrintStatus({ state: 'error', message: failureText(failure, action.error) });
     } finally {

@@ -12,6 +12,8 @@ export interface PrintRequest {
   selectedPrinter: string;
   feedStyle: string;
   trayAlignment: string;
+  /** A cheque's direct print: the host keeps its answer under this name until the record is stored. */
+  printId?: string;
 }
 
 interface PrintAction {
@@ -92,6 +94,7 @@ export async function dispatchPrint(kind: PrintActionKind, request: PrintRequest
   // The bridge carries JSON: the bytes go as a plain array of numbers, as a typed array would not.
   const args: Record<string, unknown> = { bytes: Array.from(job.bytes) };
   if (action.command === 'print_pdf_direct') args.printerName = request.selectedPrinter;
+  if (action.command === 'print_pdf_direct' && request.printId !== undefined) args.record = { id: request.printId, cheque: request.data };
   args.pageWidthMm = job.widthMm;
   args.pageHeightMm = job.heightMm;
   const answer = await invokeNative(action.command, args);
