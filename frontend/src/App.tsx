@@ -75,8 +75,8 @@ export default function App() {
       saveCheque: () => run((s) => store.saveCheque(s, clock)),
       // The dialog hands back the cheque it composed; the form may differ by now.
       // A print the host keeps until its record is stored is let go once it is.
-      recordPrinted: (printed?: ChequeData, printId?: string) =>
-        run((s) => store.recordPrinted(s, printed, clock), true, printId !== undefined ? () => settlePrint(printId) : undefined),
+      recordPrinted: (printed?: ChequeData, printer?: string, printId?: string) =>
+        run((s) => store.recordPrinted(s, printed, clock, printer), true, printId !== undefined ? () => settlePrint(printId) : undefined),
       resetForm: () => run((s) => store.resetForm(s, clock)),
       loadRecord: (r: ChequeRecord) => run((s) => store.loadRecord(s, r)),
       askDeleteRecord: (id: string) => setDeleteAsked(id),
@@ -179,6 +179,7 @@ export default function App() {
         calibration={calibration}
         onChangeCalibration={on.setCalibration}
         onPrinted={on.recordPrinted}
+        printedRecord={store.printedAlready(records, chequeData)}
       />
       <ChequeRegister
         isOpen={state.isRegisterOpen}

@@ -43,9 +43,9 @@ describe('words that do not follow the amount', () => {
   });
 
   it.each([
-    ['Print Cheque Now', 'print_pdf_direct', true],
-    ['Print Dialog', 'print_pdf_dialog', false],
-  ])('"%s" asks once, naming both; Go Back sends nothing; confirmed, the words print as typed', async (name, command, records) => {
+    ['Print Cheque Now', 'print_pdf_direct', 'Cheque sent directly to printer successfully.'],
+    ['Print Dialog', 'print_pdf_dialog', 'Print dialog opened.'],
+  ])('"%s" asks once, naming both; Go Back sends nothing; confirmed, the words print as typed', async (name, command, answer) => {
     wordsLeftBehind();
     fireEvent.click(within(printDialog()).getByRole('button', { name }));
     const asked = confirm()!;
@@ -62,10 +62,13 @@ describe('words that do not follow the amount', () => {
     const text = pdfText(host.of(command)[0].args);
     expect(text).toContain('Two Thousand Five Hundred');
     expect(text).not.toContain('Twenty Five Thousand');
-    await act(async () => host.of(command)[0].resolve(''));
+    await act(async () => host.of(command)[0].resolve(answer));
     await waitFor(() => expect(within(printDialog()).getByRole('status')).not.toHaveTextContent(/^Sending|^Opening/));
+    if (command === 'print_pdf_dialog') {
+      await act(async () => void host.emit('print_dialog_closed', { outcome: 'printed', printer: 'HP', message: 'Cheque printed from the print dialog on HP.' }));
+    }
     const stored = () => (storedJson<ChequeRecord[] | null>('records') ?? []).map((r) => [r.amount, r.amountInWords]);
-    await waitFor(() => expect(stored()).toEqual(records ? [[25000, TYPED]] : []));
+    await waitFor(() => expect(stored()).toEqual([[25000, TYPED]]));
   });
 
   it('words that follow the amount print without a question', async () => {

@@ -42,6 +42,9 @@ async function printNow(): Promise<string> {
   fireEvent.click(within(printDialog()).getByRole('button', { name: 'Print Cheque Now' }));
   const asked = screen.queryByRole('alertdialog', { name: 'Words Do Not Match the Amount' });
   if (asked) fireEvent.click(within(asked).getByRole('button', { name: 'Print Words as Typed' }));
+  // The same cheque printed again is asked for first.
+  const again = screen.queryByRole('alertdialog', { name: 'This Cheque Was Already Printed' });
+  if (again) fireEvent.click(within(again).getByRole('button', { name: 'Print Again' }));
   await waitFor(() => expect(host.of('print_pdf_direct')).toHaveLength(1));
   const [call] = host.of('print_pdf_direct');
   await act(async () => call.resolve('Cheque sent directly to printer successfully.'));
@@ -66,7 +69,7 @@ describe('a printed record with words typed by hand', () => {
 
     fireEvent.click(saveButton());
     await waitFor(() => expect(screen.getByText('Cheque for "Sri Lanka Telecom" updated in Register!')).toBeInTheDocument());
-    expect(records()).toEqual([{ ...printedRecord, printedAt: new Date(NOW.getTime() + 60_000).toISOString() }]);
+    expect(records()).toEqual([{ ...printedRecord, printedAt: new Date(NOW.getTime() + 60_000).toISOString(), printer: expect.any(String) }]);
   });
 
   it('stored with words of another scale, loads them as stored', () => {

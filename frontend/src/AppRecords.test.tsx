@@ -28,11 +28,12 @@ const stored = () => records().map((r) => [r.payee, r.amount, r.status]);
 const storedSoon = (expected: readonly unknown[]) => waitFor(() => expect(stored()).toEqual(expected));
 const banner = () => screen.queryByText(/^Cheque Date Alert/);
 
-/** Opens the print dialog, prints through the host and closes the dialog again. */
-async function printFromForm() {
+/** Opens the print dialog, prints through the host (`again`: past the question a printed cheque asks) and closes the dialog again. */
+async function printFromForm(again = false) {
   const printed = host.of('print_pdf_direct').length;
   fireEvent.click(screen.getAllByRole('button', { name: 'Print Cheque' })[0]);
   fireEvent.click(within(printDialog()).getByRole('button', { name: 'Print Cheque Now' }));
+  if (again) fireEvent.click(within(screen.getByRole('alertdialog', { name: 'This Cheque Was Already Printed' })).getByRole('button', { name: 'Print Again' }));
   await waitFor(() => expect(host.of('print_pdf_direct')).toHaveLength(printed + 1));
   await act(async () => host.of('print_pdf_direct')[printed].resolve('Cheque sent directly to printer successfully.'));
   await waitFor(() => expect(within(printDialog()).getByRole('status')).toHaveTextContent('Cheque sent directly to printer successfully.'));
@@ -81,8 +82,16 @@ describe('a form bound to a printed record', () => {
     await printFromForm();
     await waitFor(() => expect(records()).toHaveLength(1));
     const [first] = records();
+    // A second press asks first, naming when and where it printed; "Go Back" prints nothing.
+    fireEvent.click(screen.getAllByRole('button', { name: 'Print Cheque' })[0]);
+    fireEvent.click(within(printDialog()).getByRole('button', { name: 'Print Cheque Now' }));
+    const question = screen.getByRole('alertdialog', { name: 'This Cheque Was Already Printed' });
+    expect(question).toHaveTextContent(/It was printed on 15 Jun 2026, 10:00, on .+\./);
+    fireEvent.click(within(question).getByRole('button', { name: 'Go Back' }));
+    expect(host.of('print_pdf_direct')).toHaveLength(1);
+    fireEvent.click(within(printDialog()).getByRole('button', { name: 'Cancel' }));
     vi.setSystemTime(new Date(NOW.getTime() + 60_000));
-    await printFromForm();
+    await printFromForm(true);
     await waitFor(() => expect(records()[0]?.printedAt).toBe(new Date(NOW.getTime() + 60_000).toISOString()));
     expect(records()).toHaveLength(1);
     expect(records()[0]).toMatchObject({ id: first.id, status: 'printed', createdAt: first.createdAt, printedAt: new Date(NOW.getTime() + 60_000).toISOString() });

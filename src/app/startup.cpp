@@ -159,7 +159,7 @@ void run_application() {
     if (name != "print_pdf_direct") return "";
     const std::string text = value.is_string() ? value.get<std::string>() : value.dump();
     if (ok && text == printing::kPrintedAnswer) return "";
-    return text;
+    return printing::unprinted_text(text);
   };
   setup.log_context_menus = test_hook_set("VANTREL_TEST_LOG_CONTEXT_MENUS");
   setup.automation = test_hook_set("VANTREL_TEST_AUTOMATION");

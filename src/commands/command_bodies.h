@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "page_command.h"
+
 namespace vantrel {
 
 // A body answers either its success text or its error text; the dispatcher delivers either unchanged.
@@ -41,8 +43,9 @@ class CommandBodies {
   virtual std::vector<std::string> get_system_printers() = 0;
   virtual BodyResult print_pdf_direct(std::vector<std::uint8_t> bytes, std::optional<std::string> printer_name,
                                       std::optional<double> page_width_mm, std::optional<double> page_height_mm) = 0;
+  // `events` tells the page how the dialog ended, once it has.
   virtual BodyResult print_pdf_dialog(std::vector<std::uint8_t> bytes, std::optional<double> page_width_mm,
-                                      std::optional<double> page_height_mm) = 0;
+                                      std::optional<double> page_height_mm, PageEventSender events) = 0;
   virtual BodyResult open_pdf_preview(std::vector<std::uint8_t> bytes) = 0;
   // `needed_bytes`: what the page is about to write, for the log to tell when there is less.
   virtual FolderSpace data_folder_space(std::optional<double> needed_bytes) {

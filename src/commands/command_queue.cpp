@@ -27,7 +27,7 @@ void CommandQueue::accept(PageCommand command) {
   replies_.push_back(std::move(command.reply));
   {
     std::lock_guard lock(mutex_);
-    jobs_.push_back({std::move(command.name), std::move(command.args)});
+    jobs_.push_back({std::move(command.name), std::move(command.args), std::move(command.events)});
   }
   job_added_.notify_one();
 }
@@ -42,7 +42,7 @@ void CommandQueue::work() {
       job = std::move(jobs_.front());
       jobs_.pop_front();
     }
-    auto answer = answer_invoke(job.name, job.args, bodies_);
+    auto answer = answer_invoke(job.name, job.args, bodies_, std::move(job.events));
     if (!answer) answer = CommandAnswer{false, nlohmann::json(command_not_found(job.name))};
     {
       std::lock_guard lock(mutex_);

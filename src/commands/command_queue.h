@@ -37,6 +37,7 @@ class CommandQueue {
   struct Job {
     std::string name;
     CommandArgs args;
+    PageEventSender events;
   };
 
   void accept(PageCommand command);

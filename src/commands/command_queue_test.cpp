@@ -31,7 +31,7 @@ class GatedBodies : public CommandBodies {
     Running r(*this);
     return BodyResult::success("printed " + std::to_string(b.size()) + " on " + p.value_or("default"));
   }
-  BodyResult print_pdf_dialog(std::vector<std::uint8_t>, std::optional<double>, std::optional<double>) override {
+  BodyResult print_pdf_dialog(std::vector<std::uint8_t>, std::optional<double>, std::optional<double>, PageEventSender) override {
     Running r(*this);
     return BodyResult::success("dialog");
   }

@@ -49,7 +49,8 @@ ArgRead<std::optional<PrintNote>> read_print_note(const std::string& name, const
 }
 
 // Members are read in the command's order; the first failure is answered and nothing later runs.
-CommandAnswer run(Command which, const std::string& name, CommandArgs& args, CommandBodies& bodies) {
+CommandAnswer run(Command which, const std::string& name, CommandArgs& args, CommandBodies& bodies,
+                  PageEventSender events) {
   if (which == Command::get_system_printers) {
     nlohmann::json list = nlohmann::json::array();
     for (auto& printer : bodies.get_system_printers()) list.push_back(std::move(printer));
@@ -106,19 +107,20 @@ CommandAnswer run(Command which, const std::string& name, CommandArgs& args, Com
     if (note) bodies.print_answered(*note, result);
     return answer_of(result);
   }
-  return answer_of(bodies.print_pdf_dialog(std::move(bytes.value), width.value, height.value));
+  return answer_of(bodies.print_pdf_dialog(std::move(bytes.value), width.value, height.value, std::move(events)));
 }
 
 }  // namespace
 
-std::optional<CommandAnswer> answer_invoke(const std::string& name, CommandArgs& args, CommandBodies& bodies) {
+std::optional<CommandAnswer> answer_invoke(const std::string& name, CommandArgs& args, CommandBodies& bodies,
+                                           PageEventSender events) {
   const Command which = command_named(name);
   if (which == Command::none) return std::nullopt;
-  return run(which, name, args, bodies);
+  return run(which, name, args, bodies, std::move(events));
 }
 
 bool handle_invoke(PageCommand command, CommandBodies& bodies) {
-  auto answer = answer_invoke(command.name, command.args, bodies);
+  auto answer = answer_invoke(command.name, command.args, bodies, std::move(command.events));
   if (!answer) return false;
   if (command.reply) command.reply(answer->ok, std::move(answer->value));
   return true;

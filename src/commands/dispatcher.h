@@ -15,8 +15,9 @@ struct CommandAnswer {
 };
 
 // Known name: reads the members from `args`, runs the body on this thread and gives the answer.
-// Any other name: none, and nothing runs.
-std::optional<CommandAnswer> answer_invoke(const std::string& name, CommandArgs& args, CommandBodies& bodies);
+// Any other name: none, and nothing runs. `events` reach the page that sent the command.
+std::optional<CommandAnswer> answer_invoke(const std::string& name, CommandArgs& args, CommandBodies& bodies,
+                                           PageEventSender events = {});
 
 // Known name: reads the members, runs the body on this thread, answers once and returns true.
 // Any other name: returns false without answering.

@@ -34,8 +34,11 @@ class RecordingBodies : public CommandBodies {
     calls.push_back({"direct", std::move(b), std::move(p), w, h});
     return next.value_or(BodyResult::success("direct done"));
   }
+  PageEventSender dialog_events;
+
   BodyResult print_pdf_dialog(std::vector<std::uint8_t> b, std::optional<double> w,
-                              std::optional<double> h) override {
+                              std::optional<double> h, PageEventSender events) override {
+    dialog_events = std::move(events);
     calls.push_back({"dialog", std::move(b), std::nullopt, w, h});
     return next.value_or(BodyResult::success("dialog done"));
   }
@@ -385,6 +388,18 @@ TEST(HandleInvoke, DeclinesEveryOtherNameWithoutAnswering) {
     EXPECT_EQ(out.answer.count, 1);
     EXPECT_EQ(bodies.calls.size(), 1u);
   }
+}
+
+// The dialog's end comes after its answer: its body is handed the sender of the page that asked.
+TEST(Dispatcher, TheDialogBodyHasTheSendersPageEvents) {
+  RecordingBodies bodies;
+  std::vector<std::pair<std::string, nlohmann::json>> sent;
+  PageCommand command{kDialog, nlohmann::json::parse(R"({"bytes":[1]})"), [](bool, nlohmann::json) {},
+                      [&sent](const std::string& name, nlohmann::json detail) { sent.emplace_back(name, detail); }};
+  ASSERT_TRUE(handle_invoke(std::move(command), bodies));
+  ASSERT_TRUE(bodies.dialog_events);
+  bodies.dialog_events("closed", 7);
+  EXPECT_EQ(sent, (std::vector<std::pair<std::string, nlohmann::json>>{{"closed", 7}}));
 }
 
 }  // namespace

@@ -14,8 +14,8 @@
 
 namespace vantrel::engine {
 
-// Exit codes. The application tells 0, kExitServerSilent and kExitUnconfirmed from the rest; the
-// others help whoever reads a log.
+// Exit codes. The application tells 0, kExitServerSilent, kExitUnconfirmed and kExitCancelled
+// from the rest; the others help whoever reads a log.
 enum ExitCode : int {
   kExitOk = 0,
   kExitUsage = 1,        // a command line or paper setting this engine does not speak
@@ -27,6 +27,7 @@ enum ExitCode : int {
   kExitUnconfirmed = 7,   // the document left, but the server did not confirm the job: it may print
   kExitNoWindows = 8,    // a window was asked for but the engine's windows module cannot be loaded
   kExitNeedsPassword = 9,  // the print server asks for a user name and password
+  kExitCancelled = 10,   // the print dialog was closed without printing
 };
 
 // Until the document has left: past this a server that does not answer has failed the print.
@@ -42,6 +43,9 @@ inline constexpr std::chrono::seconds kPrintDeadline = kSendDeadline + kConfirmD
 // Every message of the engine on standard error is one line that begins so; the application
 // shows the ones that go with kExitServerSilent and kExitUnconfirmed.
 inline constexpr const char* kEngineMessagePrefix = "vantrel print engine: ";
+// The print dialog's line once its job has gone to the printer, followed by the printer's name:
+// the printer the user chose there, which the application records with the cheque.
+inline constexpr const char* kPrintedOnPrefix = "vantrel print engine: printed on ";
 
 // Page size in whole millimetres; A4 is remembered as such so CUPS gets its standard media name.
 struct Paper {

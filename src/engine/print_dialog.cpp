@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine_args.h"
 #include "gtk_common.h"
 #include "windows.h"
 
@@ -99,7 +100,7 @@ struct Sent {
 void on_job_sent(GtkPrintJob*, gpointer data, const GError* error) {
   auto* sent = static_cast<Sent*>(data);
   sent->ok = error == nullptr;
-  if (error) std::fprintf(stderr, "the print job failed: %s\n", error->message);
+  if (error) std::fprintf(stderr, "%sthe print job failed: %s\n", kEngineMessagePrefix, error->message);
   g_main_loop_quit(sent->loop);
 }
 
@@ -108,7 +109,7 @@ int send_file(GtkPrinter* printer, GtkPrintSettings* settings, GtkPageSetup* set
   GObjectPtr<GtkPrintJob> job(gtk_print_job_new(title.c_str(), printer, settings, setup));
   GError* error = nullptr;
   if (!gtk_print_job_set_source_file(job.get(), path.c_str(), &error)) {
-    std::fprintf(stderr, "cannot print %s: %s\n", path.c_str(), error->message);
+    std::fprintf(stderr, "%scannot print %s: %s\n", kEngineMessagePrefix, path.c_str(), error->message);
     g_error_free(error);
     return kExitBadFile;
   }
@@ -144,8 +145,12 @@ int render_pages(GtkPrintSettings* settings, GtkPageSetup* setup, PopplerDocumen
   GError* error = nullptr;
   const auto result = gtk_print_operation_run(op.get(), GTK_PRINT_OPERATION_ACTION_PRINT, nullptr, &error);
   if (result == GTK_PRINT_OPERATION_RESULT_ERROR) {
-    std::fprintf(stderr, "the print job failed: %s\n", error ? error->message : "unknown error");
+    std::fprintf(stderr, "%sthe print job failed: %s\n", kEngineMessagePrefix, error ? error->message : "unknown error");
     g_clear_error(&error);
+    return kExitRefused;
+  }
+  if (result == GTK_PRINT_OPERATION_RESULT_CANCEL) {
+    std::fprintf(stderr, "%sthe print job was cancelled before it was sent\n", kEngineMessagePrefix);
     return kExitRefused;
   }
   return kExitOk;
@@ -177,7 +182,8 @@ int run_print_dialog(const std::string& path, const Paper& paper) {
   gtk_print_unix_dialog_set_manual_capabilities(unix_dialog, GtkPrintCapabilities(0));  // no preview button
 
   const int response = gtk_dialog_run(GTK_DIALOG(dialog));
-  int code = kExitOk;
+  // Closed, "Cancel" or the window's own close: nothing printed, and the application is told so.
+  int code = kExitCancelled;
   if (response == GTK_RESPONSE_OK) {
     GtkPrinter* printer = gtk_print_unix_dialog_get_selected_printer(unix_dialog);
     GObjectPtr<GtkPrintSettings> settings(gtk_print_unix_dialog_get_settings(unix_dialog));
@@ -191,6 +197,13 @@ int run_print_dialog(const std::string& path, const Paper& paper) {
       if (printer) gtk_print_settings_set_printer(settings.get(), gtk_printer_get_name(printer));
       code = render_pages(settings.get(), chosen, document.get(), name);
     }
+    // What the application records with the cheque: the printer chosen here.
+    if (code == kExitOk) {
+      const char* printed_on = printer ? gtk_printer_get_name(printer) : gtk_print_settings_get_printer(settings.get());
+      std::fprintf(stderr, "%s%s\n", kPrintedOnPrefix, printed_on ? printed_on : "the default printer");
+    }
+  } else {
+    std::fprintf(stderr, "%sthe print dialog was closed without printing\n", kEngineMessagePrefix);
   }
   gtk_widget_destroy(dialog);
   return code;

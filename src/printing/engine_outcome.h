@@ -14,6 +14,20 @@ namespace vantrel::printing {
 // anything.
 std::string engine_outcome(const os::Result<os::Finished>& run, std::string_view message);
 
+// The engine's last message line on standard error, without its prefix (`otherwise` when there is
+// none): what it has to say about its failure. Valid UTF-8.
+std::string engine_message(std::string_view err, std::string_view otherwise);
+
+// How the engine's print dialog ended, as the page is told: whether the cheque printed, on which
+// printer, and the words for its status line.
+struct DialogOutcome {
+  std::string outcome;  // "printed", "not_printed" or "not_known"
+  std::string printer;  // printed: the printer chosen in the dialog
+  std::string message;
+  bool operator==(const DialogOutcome&) const = default;
+};
+DialogOutcome dialog_outcome(const os::Finished& end);
+
 // Why the engine file at `path` cannot be run, from the errno ensure_print_engine answered.
 std::string engine_unusable(const std::string& path, int err);
 

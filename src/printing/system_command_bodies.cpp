@@ -14,7 +14,7 @@ namespace vantrel::printing {
 namespace {
 
 constexpr const char* kPrinted = kPrintedAnswer;
-constexpr const char* kDispatched = "Cheque dispatched to printer.";
+constexpr const char* kDispatched = kViewerAnswer;
 constexpr const char* kDialogOpened = "Print dialog opened.";
 constexpr const char* kPreviewOpened = "Cheque opened in system preview";
 
@@ -27,20 +27,6 @@ constexpr const char* kPrintFailed = "Failed to print: ";
 // The document reached the server, which did not confirm the job: it may still print.
 constexpr const char* kPrintUnconfirmed = "Print not confirmed: ";
 
-// The engine's last message line, without its prefix: what it has to say about its failure.
-std::string engine_message(std::string_view err, std::string_view otherwise) {
-  const std::string_view prefix = engine::kEngineMessagePrefix;
-  std::string_view found = otherwise;
-  while (!err.empty()) {
-    const auto end = err.find('\n');
-    const std::string_view line = err.substr(0, end);
-    if (line.substr(0, prefix.size()) == prefix && line.size() > prefix.size()) found = line.substr(prefix.size());
-    err = end == std::string_view::npos ? std::string_view{} : err.substr(end + 1);
-  }
-  // A server name from the user's settings may hold any bytes; the answer is JSON text.
-  return repair_utf8(found.substr(0, 500));
-}
-
 }  // namespace
 
 PrintingSetup system_printing_setup() {
@@ -48,6 +34,13 @@ PrintingSetup system_printing_setup() {
   setup.temp_folder = os::private_temp_folder;
   setup.engine_image = ENGINE_IMAGE;
   return setup;
+}
+
+std::string unprinted_text(const std::string& answer) {
+  const std::string head = std::string(kViewerAnswer) + kViewerReason;
+  if (answer.rfind(head, 0) != 0) return answer;
+  return "The printer did not take it: " + answer.substr(head.size()) +
+         " The cheque is open in the system viewer, and it is not recorded as printed.";
 }
 
 int open_with_shell(const std::string& viewer, const std::string& path) {
@@ -88,6 +81,7 @@ BodyResult SystemCommandBodies::print_pdf_direct(std::vector<std::uint8_t> bytes
   // The viewer is no way round a full disk: the user frees space and prints again.
   if (!engine && engine.error() == ENOSPC) return not_printed(BodyResult::failure(kPrintFailed + print_folder_full(folder.path)));
   std::string fallback_reason = engine ? "" : engine_unusable(join_path(folder.path, kEngineFileName), engine.error());
+  std::string said;  // the engine's own words on why it did not print
   if (engine) {
     std::string paper = paper_setting(page_width_mm, page_height_mm);
     std::vector<std::string> args;
@@ -97,12 +91,12 @@ BodyResult SystemCommandBodies::print_pdf_direct(std::vector<std::uint8_t> bytes
       args = {"-print-to", *printer_name, "-silent", "-print-settings", paper, path};
     // No bound here: the engine bounds its own calls to CUPS.
     auto run = os::run_and_capture({engine.value(), std::move(args)});
-    fallback_reason = engine_outcome(run, run ? engine_message(run.value().err, "") : "");
+    said = run ? engine_message(run.value().err, "") : "";
+    fallback_reason = engine_outcome(run, said);
     if (run && run.value().succeeded()) {
       // A print that went through may still carry a warning (a forwarding queue whose far server
       // may print more copies): it is written down.
-      if (const std::string said = engine_message(run.value().err, ""); !said.empty())
-        setup_.log("direct print on " + printer_for_log(printer_name) + ": " + said);
+      if (!said.empty()) setup_.log("direct print on " + printer_for_log(printer_name) + ": " + said);
       return BodyResult::success(kPrinted);
     }
     // The viewer is no way round a print server that does not answer: the cheque is not printed,
@@ -119,11 +113,12 @@ BodyResult SystemCommandBodies::print_pdf_direct(std::vector<std::uint8_t> bytes
   setup_.log("direct print on " + printer_for_log(printer_name) + " went to the system viewer: " + fallback_reason);
   if (int err = open_with_shell(setup_.viewer, path))
     return not_printed(BodyResult::failure(kViewerFailed + os::error_detail(err)));
-  return BodyResult::success(kDispatched);
+  // The page asks the user whether it printed from the viewer; it needs to say why it is there.
+  return BodyResult::success(std::string(kDispatched) + kViewerReason + (said.empty() ? fallback_reason : said));
 }
 
 BodyResult SystemCommandBodies::print_pdf_dialog(std::vector<std::uint8_t> bytes, std::optional<double> page_width_mm,
-                                                 std::optional<double> page_height_mm) {
+                                                 std::optional<double> page_height_mm, PageEventSender events) {
   auto folder = print_folder();
   if (!folder.ok()) return BodyResult::failure(kPrintTexts.create + folder.problem);
   BodyResult pdf = write_temp_pdf(folder.path, kDialogPrefix, bytes, kPrintTexts, setup_.io);
@@ -133,8 +128,20 @@ BodyResult SystemCommandBodies::print_pdf_dialog(std::vector<std::uint8_t> bytes
   if (!engine) return preview_in(folder.path, bytes);
 
   std::string paper = paper_setting(page_width_mm, page_height_mm);
+  // The dialog stays open as long as the user likes: its end is told to the page as an event, and
+  // this command (and the queue behind it) does not wait for it.
+  auto closed = [log = setup_.log, events = std::move(events), file = pdf.text](const os::Finished& end) {
+    const DialogOutcome outcome = dialog_outcome(end);
+    const bool cancelled = end.exited && end.exit_code == engine::kExitCancelled;
+    if (outcome.outcome != "printed" && !cancelled)
+      log("the print dialog for " + file + " ended: " + engine_outcome(end, engine_message(end.err, "")));
+    if (events) {
+      events(kDialogClosedEvent,
+             {{"outcome", outcome.outcome}, {"printer", outcome.printer}, {"message", outcome.message}});
+    }
+  };
   if (int err = os::start_detached({engine.value(), {"-print-dialog", "-print-settings", paper, pdf.text}},
-                                   log_failed_window("the print dialog for " + pdf.text)))
+                                   std::move(closed)))
     return BodyResult::failure(kDialogFailed + os::error_detail(err));
   return BodyResult::success(kDialogOpened);
 }

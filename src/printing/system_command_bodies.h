@@ -39,9 +39,20 @@ struct PrintingSetup {
 
 // The answer to a direct print that printed; any other answer to one means it did not.
 inline constexpr const char* kPrintedAnswer = "Cheque sent directly to printer successfully.";
+// How the answer to a direct print that went to the system viewer begins; then kViewerReason and
+// why the printer did not take it.
+inline constexpr const char* kViewerAnswer = "Cheque dispatched to printer.";
+inline constexpr const char* kViewerReason = " The printer did not take it: ";
+
+// What a window closed during a direct print says of its answer when it did not print.
+std::string unprinted_text(const std::string& answer);
+
+// The page's event once the print dialog has closed: {outcome, printer, message} (DialogOutcome).
+inline constexpr const char* kDialogClosedEvent = "print_dialog_closed";
 
 // The machine's own: the private temp folder and the embedded engine.
 PrintingSetup system_printing_setup();
+
 
 // Opens `path` with the system viewer without waiting; 0 when the viewer was started, else errno.
 int open_with_shell(const std::string& viewer, const std::string& path);
@@ -57,7 +68,7 @@ class SystemCommandBodies : public CommandBodies {
   BodyResult print_pdf_direct(std::vector<std::uint8_t> bytes, std::optional<std::string> printer_name,
                               std::optional<double> page_width_mm, std::optional<double> page_height_mm) override;
   BodyResult print_pdf_dialog(std::vector<std::uint8_t> bytes, std::optional<double> page_width_mm,
-                              std::optional<double> page_height_mm) override;
+                              std::optional<double> page_height_mm, PageEventSender events = {}) override;
   BodyResult open_pdf_preview(std::vector<std::uint8_t> bytes) override;
   FolderSpace data_folder_space(std::optional<double> needed_bytes) override;
   std::optional<std::string> print_begun(const PrintNote& note, const std::optional<std::string>& printer) override;

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <mutex>
 #include <thread>
@@ -228,7 +229,9 @@ TEST_F(Machine, DirectPrintFallsBackToTheViewerWhenTheEngineFails) {
     for (const auto& old : files_with("cheque_job_")) fs::remove(old);
     exit_code("engine", code);
     BodyResult r = bodies().print_pdf_direct(pdf(), "Office", 210, 297);
-    EXPECT_EQ(r, BodyResult::success("Cheque dispatched to printer.")) << code;
+    EXPECT_EQ(r, BodyResult::success("Cheque dispatched to printer. The printer did not take it: the engine ended with exit code " +
+                                     std::to_string(code)))
+        << code;
     EXPECT_EQ(runs("engine").size(), 1u) << "the engine runs once";
     auto viewed = runs("viewer", 1);
     ASSERT_EQ(viewed.size(), 1u);
@@ -236,8 +239,8 @@ TEST_F(Machine, DirectPrintFallsBackToTheViewerWhenTheEngineFails) {
   }
 }
 
-// The page is told only that the cheque went to the viewer; the log keeps which printer, why and
-// what the engine said.
+// The page is told that the cheque went to the viewer and why, in the engine's words where it said
+// any; the log keeps which printer, why and what the engine said.
 TEST_F(Machine, EachViewerFallbackOfADirectPrintIsLogged) {
   const std::string viewer = " went to the system viewer: ";
   struct Case {
@@ -246,19 +249,26 @@ TEST_F(Machine, EachViewerFallbackOfADirectPrintIsLogged) {
     int code;           // the engine's exit code; -1: not started (a folder in its place)
     const char* said;   // on its standard error
     std::string line;
+    std::string why;  // as the page is told
   } cases[] = {
       {"refused", "Office", 4, "vantrel print engine: the printer refused the job: Not accepting jobs.\n",
-       "direct print on \"Office\"" + viewer + "the engine ended with exit code 4: the printer refused the job: Not accepting jobs."},
+       "direct print on \"Office\"" + viewer + "the engine ended with exit code 4: the printer refused the job: Not accepting jobs.",
+       "the printer refused the job: Not accepting jobs."},
       {"unknown queue among noise", "Lab/draft", 3,
        "(engine:77): GLib-WARNING: noise\nvantrel print engine: unknown printer Lab/draft\nmore noise\n",
-       "direct print on \"Lab/draft\"" + viewer + "the engine ended with exit code 3: unknown printer Lab/draft"},
+       "direct print on \"Lab/draft\"" + viewer + "the engine ended with exit code 3: unknown printer Lab/draft",
+       "unknown printer Lab/draft"},
       {"no server, default printer", std::nullopt, 3, "vantrel print engine: cannot reach the print server /run/cups.sock\n",
        "direct print on the default printer" + viewer +
-           "the engine ended with exit code 3: cannot reach the print server /run/cups.sock"},
-      {"silent engine", "Default Printer", 255, "", "direct print on the default printer" + viewer + "the engine ended with exit code 255"},
-      {"a name beyond UTF-8", "caf\xe9", 1, "", "direct print on \"caf\xef\xbf\xbd\"" + viewer + "the engine ended with exit code 1"},
+           "the engine ended with exit code 3: cannot reach the print server /run/cups.sock",
+       "cannot reach the print server /run/cups.sock"},
+      {"silent engine", "Default Printer", 255, "", "direct print on the default printer" + viewer + "the engine ended with exit code 255",
+       "the engine ended with exit code 255"},
+      {"a name beyond UTF-8", "caf\xe9", 1, "", "direct print on \"caf\xef\xbf\xbd\"" + viewer + "the engine ended with exit code 1",
+       "the engine ended with exit code 1"},
       {"engine cannot start", "Office", -1, "",
-       "direct print on \"Office\"" + viewer + "the engine could not be started: Permission denied (os error 13)"},
+       "direct print on \"Office\"" + viewer + "the engine could not be started: Permission denied (os error 13)",
+       "the engine could not be started: Permission denied (os error 13)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -269,15 +279,17 @@ TEST_F(Machine, EachViewerFallbackOfADirectPrintIsLogged) {
     }
     exit_code("engine", c.code);
     write_file(records / "engine.say", c.said);
-    EXPECT_EQ(bodies().print_pdf_direct(pdf(), c.printer, 210, 297), BodyResult::success("Cheque dispatched to printer."));
+    EXPECT_EQ(bodies().print_pdf_direct(pdf(), c.printer, 210, 297),
+              BodyResult::success("Cheque dispatched to printer. The printer did not take it: " + c.why));
     EXPECT_EQ(logged(), std::vector<std::string>{c.line});
   }
 
   clear_log();
   make_engine_unusable();
-  EXPECT_EQ(bodies().print_pdf_direct(pdf(), "Office", 210, 297), BodyResult::success("Cheque dispatched to printer."));
-  EXPECT_EQ(logged(), std::vector<std::string>{"direct print on \"Office\"" + viewer + "the engine file " + engine +
-                                               " is a link or another user's file that could not be replaced, which is never run"});
+  const std::string unusable = "the engine file " + engine + " is a link or another user's file that could not be replaced, which is never run";
+  EXPECT_EQ(bodies().print_pdf_direct(pdf(), "Office", 210, 297),
+            BodyResult::success("Cheque dispatched to printer. The printer did not take it: " + unusable));
+  EXPECT_EQ(logged(), std::vector<std::string>{"direct print on \"Office\"" + viewer + unusable});
 }
 
 TEST_F(Machine, APrintOrAWindowThatOpensLeavesNoLine) {
@@ -292,6 +304,30 @@ TEST_F(Machine, APrintOrAWindowThatOpensLeavesNoLine) {
   const auto lines = logged(1);
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_NE(lines[0].find("ended with exit code 5"), std::string::npos) << lines[0];
+}
+
+// The dialog stays open as long as the user likes: the command answers at once, and the dialog's end
+// comes later, to the page that asked, as one event.
+TEST_F(Machine, TheDialogsEndComesToThePageAfterTheAnswer) {
+  std::promise<std::pair<std::string, nlohmann::json>> heard;
+  std::atomic<int> events = 0;
+  gate("engine");
+  exit_code("engine", 0);
+  write_file(records / "engine.say", "vantrel print engine: printed on Office Laser\n");
+  const auto answer = bodies().print_pdf_dialog(pdf(), 210, 297, [&](const std::string& name, nlohmann::json detail) {
+    if (events++ == 0) heard.set_value({name, std::move(detail)});
+  });
+  EXPECT_EQ(answer, BodyResult::success("Print dialog opened."));
+  auto event = heard.get_future();
+  EXPECT_EQ(event.wait_for(0s), std::future_status::timeout) << "told before the dialog closed";
+  open_gate("engine");
+  ASSERT_EQ(event.wait_for(120s), std::future_status::ready);
+  EXPECT_EQ(event.get(), std::make_pair(std::string("print_dialog_closed"),
+                                        nlohmann::json{{"outcome", "printed"},
+                                                       {"printer", "Office Laser"},
+                                                       {"message", "Cheque printed from the print dialog on Office Laser."}}));
+  EXPECT_EQ(events, 1);
+  EXPECT_TRUE(logged().empty());
 }
 
 // A print that went through may still carry the engine's warning, as for a forwarding queue whose far
@@ -363,7 +399,8 @@ TEST_F(Machine, DirectPrintToASilentOrUnconfirmingServerAnswersTheEnginesMessage
 TEST_F(Machine, DirectPrintWithAnUnusableEngineGoesStraightToTheViewer) {
   make_engine_unusable();
   BodyResult r = bodies().print_pdf_direct({}, std::nullopt, std::nullopt, std::nullopt);
-  EXPECT_EQ(r, BodyResult::success("Cheque dispatched to printer."));
+  EXPECT_TRUE(r.ok);
+  EXPECT_EQ(r.text.rfind("Cheque dispatched to printer. The printer did not take it: the engine file ", 0), 0u) << r.text;
   EXPECT_TRUE(runs("engine").empty());
   auto jobs = files_with("cheque_job_");
   ASSERT_EQ(jobs.size(), 1u);
@@ -387,7 +424,9 @@ TEST_F(Machine, DirectPrintOnADiskTooFullForTheEngineSaysSo) {
 TEST_F(Machine, DirectPrintWithADirectoryForTheEngineFailsToStartAndFallsBack) {
   fs::remove(engine);
   fs::create_directory(engine);
-  EXPECT_EQ(bodies().print_pdf_direct(pdf(), std::nullopt, 210, 297), BodyResult::success("Cheque dispatched to printer."));
+  EXPECT_EQ(bodies().print_pdf_direct(pdf(), std::nullopt, 210, 297),
+            BodyResult::success("Cheque dispatched to printer. The printer did not take it: the engine could not be started: "
+                                "Permission denied (os error 13)"));
   EXPECT_EQ(runs("viewer", 1).size(), 1u);
 }
 
@@ -765,6 +804,15 @@ TEST_F(Machine, DispatcherIgnoresWhatTheBodiesDoNotRead) {
   ASSERT_EQ(started.size(), 1u);
   EXPECT_EQ(started[0], (Args{"-print-dialog", "-print-settings", "paper=180mm x 90mm,noscale",
                               files_with("cheque_dialog_").at(0)}));
+}
+
+// A window closed during a print says what became of the cheque, and never that it went to the printer.
+TEST(UnprintedText, AViewerAnswerSaysTheChequeIsNotRecorded) {
+  EXPECT_EQ(unprinted_text("Cheque dispatched to printer. The printer did not take it: Destination \"Office\" is not accepting jobs."),
+            "The printer did not take it: Destination \"Office\" is not accepting jobs. The cheque is open in the system viewer, "
+            "and it is not recorded as printed.");
+  EXPECT_EQ(unprinted_text("Print not confirmed: the print server did not confirm the job."),
+            "Print not confirmed: the print server did not confirm the job.");
 }
 
 }  // namespace

@@ -14,6 +14,7 @@ struct Bridge {
   WebKitWebView* view;  // not owned: the bridge lives as long as the view's content manager
   CommandHandler handler;
   OpenCalls& calls;
+  std::shared_ptr<PageEvents> events;
 };
 
 bool from_own_page(const Bridge& bridge) {
@@ -97,7 +98,8 @@ gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMess
   auto& message = std::get<BridgeMessage>(parsed);
   auto pending = std::make_shared<PendingReply>(reply, message.name, bridge->calls);
   PageCommand command{message.name, std::move(message.args),
-                      [pending](bool ok, nlohmann::json v) { pending->answer(ok, v); }};
+                      [pending](bool ok, nlohmann::json v) { pending->answer(ok, v); },
+                      bridge->events->to_current_page()};
   bool known = bridge->handler && bridge->handler(std::move(command));
   if (!known && !pending->answered()) pending->answer(false, not_found_error(message.name));
   return TRUE;
@@ -124,14 +126,16 @@ void OpenCalls::page_lost() {
   ++page;
 }
 
-void install_bridge(WebKitUserContentManager* manager, WebKitWebView* view, CommandHandler handler, OpenCalls& calls) {
+std::shared_ptr<PageEvents> install_bridge(WebKitUserContentManager* manager, WebKitWebView* view,
+                                           CommandHandler handler, OpenCalls& calls) {
   WebKitUserScript* script = webkit_user_script_new(
       kBridgeScript, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
       nullptr, nullptr);
   webkit_user_content_manager_add_script(manager, script);
   webkit_user_script_unref(script);
 
-  auto* bridge = new Bridge{view, std::move(handler), calls};
+  auto events = PageEvents::follow(view);
+  auto* bridge = new Bridge{view, std::move(handler), calls, events};
   g_signal_connect_data(manager, "script-message-with-reply-received::vantrel",
                         G_CALLBACK(on_message), bridge,
                         [](gpointer p, GClosure*) { delete static_cast<Bridge*>(p); },
@@ -141,6 +145,7 @@ void install_bridge(WebKitUserContentManager* manager, WebKitWebView* view, Comm
   // The bridge's data is freed with the first handler's closure, which lives as long as this one.
   g_signal_connect(manager, "script-message-received::vantrel_settled", G_CALLBACK(on_settled), bridge);
   webkit_user_content_manager_register_script_message_handler(manager, kSettledHandlerName);
+  return events;
 }
 
 }  // namespace vantrel

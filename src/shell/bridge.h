@@ -4,10 +4,12 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "page_command.h"
+#include "page_events.h"
 
 namespace vantrel {
 
@@ -32,6 +34,9 @@ struct OpenCalls {
 // Injects the page script and delivers command messages to `handler`, but only while `view`
 // shows one of our own pages: a foreign page loaded by mistake must not drive the printer.
 // `calls` counts our pages' calls and outlives the view.
-void install_bridge(WebKitUserContentManager* manager, WebKitWebView* view, CommandHandler handler, OpenCalls& calls);
+// Each command carries a sender of events addressed to the page that sent it. The events' follower
+// is handed back, for events that answer no command.
+std::shared_ptr<PageEvents> install_bridge(WebKitUserContentManager* manager, WebKitWebView* view,
+                                           CommandHandler handler, OpenCalls& calls);
 
 }  // namespace vantrel

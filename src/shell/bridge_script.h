@@ -7,6 +7,11 @@
 //       answers a promise: resolves with the command's answer, rejects with its error, a plain
 //       string ("Command {name} not found" for a name the host does not know). When `args` as a
 //       whole is an ArrayBuffer, a typed array or an Array, it travels as raw bytes.
+//   window.__VANTREL__.listen(name, listener)
+//       calls `listener(detail)` for each event of that name the host sends (page_events.h) and
+//       answers a function that stops it. Events that come while nobody listens for their name
+//       are held, in order, for the first listener, so one sent as the page starts is not lost.
+//   window.__VANTREL_EVENT__(text)    the host's delivery of one event, as JSON {name, detail}
 
 namespace vantrel {
 
@@ -54,7 +59,42 @@ inline constexpr const char* kBridgeScript = R"JS((() => {
       if (answer.ok) resolve(answer.value); else reject(answer.value);
     }, (e) => reject(text(e))).finally(settled);
   });
-  Object.defineProperty(window, '__VANTREL__', { value: Object.freeze({ invoke }), enumerable: true });
+  const listeners = new Map();
+  const held = new Map();
+  const hand = (listener, detail) => {
+    try {
+      listener(detail);
+    } catch (e) {
+      console.error(e);
+    }
+  };
+  const listen = (name, listener) => {
+    if (!listeners.has(name)) listeners.set(name, new Set());
+    const named = listeners.get(name);
+    named.add(listener);
+    const early = held.get(name) || [];
+    held.delete(name);
+    for (const detail of early) hand(listener, detail);
+    return () => { named.delete(listener); };
+  };
+  const deliver = (text) => {
+    let event;
+    try {
+      event = JSON.parse(text);
+    } catch (e) {
+      return false;
+    }
+    const named = listeners.get(event.name);
+    if (!named || named.size === 0) {
+      if (!held.has(event.name)) held.set(event.name, []);
+      held.get(event.name).push(event.detail);
+      return false;
+    }
+    for (const listener of [...named]) hand(listener, event.detail);
+    return true;
+  };
+  Object.defineProperty(window, '__VANTREL__', { value: Object.freeze({ invoke, listen }), enumerable: true });
+  Object.defineProperty(window, '__VANTREL_EVENT__', { value: deliver });
   Object.defineProperty(window, '__VANTREL_HOST__', { value: true, enumerable: true });
 })();
 )JS";

@@ -52,6 +52,8 @@ struct ShellSetup {
   std::string test_eval;                   // test builds only: run in the page once loaded
   FetchFault fetch_fault;                  // test builds only: page files that fail to load
   std::function<void()> on_window_gone;    // once, as the main window goes (before the loop ends)
+  // Each time one of our pages has loaded: a sender of events addressed to it (page_command.h).
+  std::function<void(PageEventSender)> on_page_loaded;
   // The display has gone and the process is about to end: runs on the loop's thread, and may wait.
   std::function<void()> on_display_lost;
   // Test builds only: the close's question about a change not stored, answered once shown.

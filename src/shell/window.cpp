@@ -25,6 +25,7 @@ struct Shell {
   WebKitWebView* view = nullptr;
   GtkWidget* window = nullptr;
   OpenCalls calls;
+  std::shared_ptr<PageEvents> events;
   bool page_started = false;  // the start page's load has been let through
   bool finishing = false;     // closed by the user, waiting for the open calls to settle
   gint64 close_asked_us = 0;
@@ -248,6 +249,10 @@ void run_test_eval(Shell& shell) {
 void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
   auto& shell = *static_cast<Shell*>(data);
   if (event == WEBKIT_LOAD_FINISHED && shell.page_lost_us != 0) g_message("the page has been loaded anew");
+  if (event == WEBKIT_LOAD_FINISHED && shell.setup.on_page_loaded) {
+    const char* uri = webkit_web_view_get_uri(shell.view);
+    if (uri && is_own_page(uri)) shell.setup.on_page_loaded(shell.events->to_current_page());
+  }
   if (event != WEBKIT_LOAD_FINISHED || shell.setup.test_eval.empty()) return;
   run_test_eval(shell);
   shell.setup.test_eval.clear();
@@ -366,7 +371,7 @@ WebKitWebView* make_view(Shell& shell) {
                                             "is-controlled-by-automation", s.automation ? TRUE : FALSE,
                                             nullptr));
   g_object_unref(settings);
-  install_bridge(content, view, s.handler, shell.calls);
+  shell.events = install_bridge(content, view, s.handler, shell.calls);
   g_object_unref(content);
 
   g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), &shell);

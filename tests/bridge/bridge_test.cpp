@@ -93,6 +93,11 @@ class PageBridge : public ::testing::Test {
   static inline std::string log_;
 };
 
+TEST_F(PageBridge, EventsReachTheirListeners) {
+  EXPECT_EQ(answer("events"), json::parse(R"({"early": [false, false], "live": [true, true], "malformed": false,
+    "heard": [["a", 1], ["a", 2], ["a", 3], ["b", 4]]})"));
+}
+
 TEST_F(PageBridge, OurPageSeesTheHost) {
   EXPECT_EQ(answer("host"), true);
   EXPECT_EQ(answer("origin"), "vantrel://localhost");

@@ -37,8 +37,25 @@ await Promise.all([
   call('get_system_printers', {}),
 ].map((p, i) => p.then(() => settled.push(i))));
 
+// Events as the host delivers them: held for the first listener of their name, in order; a
+// listener that throws does not keep the next from hearing; a stopped listener hears no more.
+const events = () => {
+  const deliver = window.__VANTREL_EVENT__;
+  const heard = [];
+  const early = [deliver(JSON.stringify({ name: 'a', detail: 1 })), deliver(JSON.stringify({ name: 'a', detail: 2 }))];
+  const stopA = window.__VANTREL__.listen('a', (d) => heard.push(['a', d]));
+  window.__VANTREL__.listen('b', () => { throw new Error('listener fault'); });
+  const stopB = window.__VANTREL__.listen('b', (d) => heard.push(['b', d]));
+  const live = [deliver(JSON.stringify({ name: 'a', detail: 3 })), deliver(JSON.stringify({ name: 'b', detail: 4 }))];
+  stopA();
+  stopB();
+  deliver(JSON.stringify({ name: 'a', detail: 5 }));
+  return { early, live, heard, malformed: deliver('{') };
+};
+
 return {
   settled,
+  events: events(),
   host: window.__VANTREL_HOST__ === true,
   origin: location.origin,
   printers: await call('get_system_printers', {}),

@@ -52,23 +52,41 @@ try {
       const r = run('cupsreject', [QUEUE]);
       check(r.status === 0, `cupsreject: ${r.stderr}`);
     }],
-    ['the engine fails, the system viewer shows the cheque, and it counts as printed', async () => {
+    ['the engine fails: the status line says why and that the viewer has the cheque; only "Printed" records it', async () => {
       const user = makeUser(path.join(root, 'refused'));
       await withApp(opts, user, 'refused', async (app) => {
         const s = app.session;
-        equal(await printTo(s, QUEUE), { state: 'success', message: 'Cheque dispatched to printer.' }, 'the status line');
-        await toast(s, 'Cheque recorded as Printed in Register');
-        const record = onlyRecord(await stored(s, 'cheque_desktop_records'));
-        equal([record.status, record.payee, record.amount], ['printed', CHEQUE.payee, CHEQUE.amount], 'the recorded cheque');
-        const jobs = jobFiles(user);
-        equal(jobs.length, 1, 'print files written');
+        await startWriteBack(s);
+        const before = await storedValues(s, ['cheque_desktop_records']);
+        for (const [choice, recorded] of [['Not Printed', false], ['Printed', true]]) {
+          const status = choice === 'Not Printed' ? await printTo(s, QUEUE) : await printChequeNow(s);
+          equal(status.state, 'warning', `the status line state (${status.message})`);
+          check(/^The printer did not take the cheque: .*not accepting jobs.* The cheque is open in the system viewer: print it from there\.$/.test(status.message),
+            `the status line: ${status.message}`);
+          const question = await s.find('[role=alertdialog][aria-label="Was the Cheque Printed?"]');
+          equal(await storedValues(s, ['cheque_desktop_records']), before, 'the register before the user answers');
+          await (await s.byText('button', choice)).click();
+          await waitFor('the question to go', async () => (await s.findAll('[role=alertdialog]')).length === 0);
+          check(question, 'no question');
+          if (!recorded) {
+            equal(await storedValues(s, ['cheque_desktop_records']), before, `the register after "${choice}"`);
+            continue;
+          }
+          await toast(s, 'Cheque recorded as Printed in Register');
+          const record = onlyRecord(await stored(s, 'cheque_desktop_records'));
+          equal([record.status, record.payee, record.amount, record.printer], ['printed', CHEQUE.payee, CHEQUE.amount, 'the system viewer'],
+            'the recorded cheque');
+        }
+        const jobs = jobFiles(user).sort();
+        equal(jobs.length, 2, 'print files written');
         // The viewer is started without waiting for it: its record may land a moment after the answer.
         const viewed = await waitFor('the system viewer', () => {
           const text = fs.existsSync(user.viewerLog) ? fs.readFileSync(user.viewerLog, 'utf8') : '';
-          return text.endsWith('\n') && text;
+          return text.split('\n').length === 3 && text;
         });
-        equal(viewed, `${jobs[0]}\n`, 'what the system viewer was asked to open');
+        equal(viewed.split('\n').filter(Boolean).sort(), jobs, 'what the system viewer was asked to open');
         check(fs.readFileSync(jobs[0]).subarray(0, 5).toString() === '%PDF-', 'the file handed to the viewer is not a PDF');
+        check(app.log().includes(`direct print on "${QUEUE}" went to the system viewer: `), `no line for the fallback in the log:\n${app.log()}`);
         nothingPrinted();
         equal(await app.quit(), 0, 'the exit code');
       });

@@ -1,6 +1,7 @@
 // The engine's windows on a private X display (tests/support/with-xvfb.sh), printing to a private
 // CUPS server (tests/support/with-cupsd.sh): the viewer and the print dialog appear under a title
-// naming the file, end with 0 when closed or cancelled, and a dialog print is unscaled.
+// naming the file; the viewer ends with 0 when closed, the dialog says whether it printed and on
+// which printer, and a dialog print is unscaled.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include <unistd.h>
 
 #include "../window/x11.h"
+#include "engine_args.h"
 #include "engine_fixture.h"
 
 namespace vantrel::engine_test {
@@ -85,7 +87,9 @@ TEST_F(EngineWindows, ViewerShowsTheFileUntilClosed) {
   EXPECT_EQ(wait_program(pid), 0) << engine_log();
 }
 
-TEST_F(EngineWindows, DialogEndsQuietlyWhenCancelledOrClosed) {
+// The application records a dialog print by the dialog's end: a dialog left without printing must
+// never end as a print does.
+TEST_F(EngineWindows, DialogSaysItDidNotPrintWhenCancelledOrClosed) {
   const std::string pdf = fixture("cheque_dialog_1765800000000.pdf");
   for (const char* how : {"Escape", "close"}) {
     SCOPED_TRACE(how);
@@ -97,8 +101,11 @@ TEST_F(EngineWindows, DialogEndsQuietlyWhenCancelledOrClosed) {
     } else {
       press(window, "Escape");
     }
-    EXPECT_EQ(wait_program(pid), 0) << engine_log();
+    EXPECT_EQ(wait_program(pid), engine::kExitCancelled) << engine_log();
   }
+  EXPECT_NE(engine_log().find("vantrel print engine: the print dialog was closed without printing\n"), std::string::npos)
+      << engine_log();
+  EXPECT_EQ(engine_log().find(engine::kPrintedOnPrefix), std::string::npos) << engine_log();
   ASSERT_TRUE(wait_for_idle_server());
   EXPECT_TRUE(printed_files(kQueue).empty());
 }
@@ -126,6 +133,7 @@ TEST_F(EngineWindows, DialogPrintsThePageUnscaled) {
     ASSERT_NE(window, 0u) << engine_log();
     press(window, "Return");  // "Print" on the default destination
     ASSERT_EQ(wait_program(pid), 0) << engine_log();
+    EXPECT_NE(engine_log().find(std::string(engine::kPrintedOnPrefix) + kQueue + "\n"), std::string::npos) << engine_log();
     ASSERT_TRUE(wait_for_idle_server());
     const auto files = printed_files(kQueue);
     ASSERT_EQ(files.size(), 1u);
@@ -255,7 +263,7 @@ TEST_F(EngineWindows, WindowsOpenWhereCodeCannotBeLoadedFromMemory) {
     } else {
       x11_.request_close(window);
     }
-    EXPECT_EQ(wait_program(pid), 0) << engine_log();
+    EXPECT_EQ(wait_program(pid), c.dialog ? engine::kExitCancelled : engine::kExitOk) << engine_log();
   }
 }
 

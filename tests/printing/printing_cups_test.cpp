@@ -184,8 +184,13 @@ TEST_F(PrintingCups, EachFallbackToTheViewerLeavesALineInTheLog) {
     SCOPED_TRACE(c.what);
     setenv("CUPS_SERVER", c.cups_server.c_str(), 1);
     const auto before = read_file(log_file).size();
-    EXPECT_EQ(SystemCommandBodies(setup).print_pdf_direct({pdf.begin(), pdf.end()}, c.printer, 210, 297),
-              BodyResult::success("Cheque dispatched to printer."));
+    const auto answer = SystemCommandBodies(setup).print_pdf_direct({pdf.begin(), pdf.end()}, c.printer, 210, 297);
+    EXPECT_TRUE(answer.ok);
+    // The page is told why, in the engine's words, as the log is.
+    const std::string code = "exit code ";
+    const std::string after_code = c.line.substr(c.line.find(code) + code.size());
+    const std::string why = after_code.substr(after_code.find(": ") + 2);
+    EXPECT_EQ(answer.text.rfind("Cheque dispatched to printer. The printer did not take it: " + why, 0), 0u) << answer.text;
     const std::string added = read_file(log_file).substr(before);
     std::smatch m;
     ASSERT_TRUE(std::regex_match(added, m, std::regex(R"(\[\d{4}-\d\d-\d\d\]\[\d\d:\d\d:\d\d\](.*)\n)")))

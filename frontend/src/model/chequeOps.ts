@@ -79,6 +79,7 @@ function recordFrom(
   status: RecordStatus,
   at: string,
   printedAt?: string,
+  printer?: string,
 ): ChequeRecord {
   const template = activeTemplate(state.templates, state.activeTemplateId);
   const existing = state.records.find((record) => record.id === id);
@@ -95,7 +96,7 @@ function recordFrom(
     status,
     createdAt: existing?.createdAt ?? at,
   };
-  return printedAt !== undefined ? { ...record, printedAt } : record;
+  return { ...record, ...(printedAt !== undefined ? { printedAt } : {}), ...(printer !== undefined ? { printer } : {}) };
 }
 
 /** Replaces the record of the same id in place, or puts a new one first. */
@@ -133,7 +134,7 @@ export function saveCheque(state: WorkspaceState, env: Clock): Outcome {
   const { id, write, bound } = recordTarget(state, cheque, 'save', now);
   const record =
     write === 'keepStatus' && bound
-      ? recordFrom(state, cheque, id, bound.status, now.toISOString(), bound.printedAt)
+      ? recordFrom(state, cheque, id, bound.status, now.toISOString(), bound.printedAt, bound.printer)
       : recordFrom(state, cheque, id, 'saved', now.toISOString());
   const placed = placeRecord(state.records, record);
   const next = withPayee(
@@ -162,15 +163,15 @@ const sameCheque = (a: ChequeData, b: ChequeData) =>
  * Records a finished print. `printed` is the cheque that was composed and
  * sent (the form when not given): the form may have changed while the job
  * ran, and only the printed cheque belongs in the register. The form is bound
- * to the new record only when it still is that cheque.
+ * to the new record only when it still is that cheque. `printer` is where the print went.
  */
-export function recordPrinted(state: WorkspaceState, printed: ChequeData | undefined, env: Clock): Outcome {
+export function recordPrinted(state: WorkspaceState, printed: ChequeData | undefined, env: Clock, printer?: string): Outcome {
   const cheque = printed ?? state.chequeData;
   const remembered = withPayee(state, cheque.payee);
   if (!isComplete(cheque)) return outcome(state, remembered);
   const now = env.now();
   const at = now.toISOString();
-  const record = recordFrom(state, cheque, recordTarget(state, cheque, 'print', now).id, 'printed', at, at);
+  const record = recordFrom(state, cheque, recordTarget(state, cheque, 'print', now).id, 'printed', at, at, printer);
   const placed = placeRecord(state.records, record);
   const bindForm = placed.isNew && sameCheque(state.chequeData, cheque);
   const next = {
@@ -179,6 +180,13 @@ export function recordPrinted(state: WorkspaceState, printed: ChequeData | undef
     chequeData: bindForm ? { ...state.chequeData, id: record.id } : state.chequeData,
   };
   return outcome(state, next, MESSAGES.chequePrinted);
+}
+
+/** The form's record when it is printed and the form is still that cheque: a print now would be a second leaf. */
+export function printedAlready(records: readonly ChequeRecord[], cheque: ChequeData): ChequeRecord | undefined {
+  const bound = cheque.id === undefined ? undefined : records.find((record) => record.id === cheque.id);
+  if (bound === undefined || bound.status !== 'printed') return undefined;
+  return sameLeaf(bound, cheque) && bound.bankId === cheque.bankId ? bound : undefined;
 }
 
 /**

@@ -101,6 +101,8 @@ export interface ChequeRecord {
   /** ISO 8601 UTC with milliseconds. */
   createdAt: string;
   printedAt?: string;
+  /** Where the last print went: the printer's name as the print named it, or the viewer or browser it was printed from. */
+  printer?: string;
 }
 
 /** One scanned blank leaf of the served catalogue. */

@@ -64,6 +64,7 @@ function renderDialog(overrides: Overrides = {}) {
           setCalibration(c);
         }}
         onPrinted={onPrinted}
+        printedRecord={overrides.printedRecord}
       />
     );
   }
@@ -78,6 +79,7 @@ function renderDialog(overrides: Overrides = {}) {
 }
 
 const button = (name: string | RegExp) => screen.getByRole('button', { name });
+const PRINTED = 'Cheque sent directly to printer successfully.';
 const status = () => screen.queryByRole('status');
 
 async function answerPrinters(list: unknown, index = 0) {
@@ -216,11 +218,11 @@ describe('the preview', () => {
 describe('the four actions in the host', () => {
   // Only a cheque's print carries its record, for the host to keep until the register has it.
   test.each([
-    ['Print Cheque Now', 'print_pdf_direct', 'Sending cheque to HP...', 'Cheque dispatched to printer successfully.', true, true],
-    ['Print Dialog', 'print_pdf_dialog', 'Opening in system preview & print viewer...', 'Print dialog opened.', false, false],
-    ['Test Sheet', 'print_pdf_direct', 'Generating cheque alignment test sheet...', 'Calibration test sheet sent to printer.', true, false],
-    ['A4 Ruler Test', 'print_pdf_direct', 'Generating 1:1 ruler calibration test for A4 paper...', 'A4 calibration test sheet sent to printer.', true, false],
-  ])('%s sends %s with the PDF as plain numbers', async (label, command, working, success, withPrinter, withRecord) => {
+    ['Print Cheque Now', 'print_pdf_direct', 'Sending cheque to HP...', PRINTED, PRINTED, true, true],
+    ['Print Dialog', 'print_pdf_dialog', 'Opening in system preview & print viewer...', 'Print dialog opened.', 'Print dialog open: print or cancel the cheque there.', false, false],
+    ['Test Sheet', 'print_pdf_direct', 'Generating cheque alignment test sheet...', '', 'Calibration test sheet sent to printer.', true, false],
+    ['A4 Ruler Test', 'print_pdf_direct', 'Generating 1:1 ruler calibration test for A4 paper...', '', 'A4 calibration test sheet sent to printer.', true, false],
+  ])('%s sends %s with the PDF as plain numbers', async (label, command, working, answer, shown, withPrinter, withRecord) => {
     host = installFakeHost();
     const { onPrinted } = renderDialog();
     await answerPrinters(['HP']);
@@ -240,16 +242,20 @@ describe('the four actions in the host', () => {
     // While it runs, the four actions wait; the other controls do not.
     for (const name of ['Test Sheet', 'A4 Ruler Test', 'Print Dialog', 'Printing...']) expect(button(name)).toBeDisabled();
     for (const name of ['Cancel', 'Close', 'Horizontal', 'Right', 'Refresh printer list']) expect(button(name)).toBeEnabled();
-    await act(async () => call.resolve(''));
-    expect(status()).toHaveTextContent(success);
-    expect(status()).toHaveAttribute('data-state', 'success');
-    expect(button('Print Cheque Now')).toBeEnabled();
+    await act(async () => call.resolve(answer));
+    expect(status()).toHaveTextContent(shown);
+    // The engine's dialog is still open: its end is to come.
+    const dialogOpen = command === 'print_pdf_dialog';
+    expect(status()).toHaveAttribute('data-state', dialogOpen ? 'printing' : 'success');
+    if (dialogOpen) expect(button('Printing...')).toBeDisabled();
+    else expect(button('Print Cheque Now')).toBeEnabled();
     expect(onPrinted).toHaveBeenCalledTimes(label === 'Print Cheque Now' ? 1 : 0);
   });
 
-  test.each<[string, (call: { resolve(v: unknown): void; reject(e: unknown): void }) => void, string, 'success' | 'error']>([
-    ['a native answer shows as it is', (c) => c.resolve('Sent to HP via the print engine.'), 'Sent to HP via the print engine.', 'success'],
-    ['an answer that is no text gives the default', (c) => c.resolve(null), 'Cheque dispatched to printer successfully.', 'success'],
+  test.each<[string, (call: { resolve(v: unknown): void; reject(e: unknown): void }) => void, string, 'success' | 'warning' | 'error']>([
+    ['the printed answer is recorded', (c) => c.resolve(PRINTED), PRINTED, 'success'],
+    ['an answer that does not say printed is shown, and not recorded', (c) => c.resolve('Sent to HP via the print engine.'), 'Sent to HP via the print engine. The print was not confirmed. Check the printer before printing again.', 'warning'],
+    ['an answer that is no text is not recorded', (c) => c.resolve(null), 'The print was not confirmed. Check the printer before printing again.', 'warning'],
     ['a native error string shows unchanged', (c) => c.reject('Failed to write PDF print data: No space left on device (os error 28)'), 'Failed to write PDF print data: No space left on device (os error 28)', 'error'],
     ['a print the server did not confirm shows its own text and is not recorded', (c) => c.reject('Print not confirmed: the print server 127.0.0.1:631 did not confirm the job. Check its print queue before printing again.'), 'Print not confirmed: the print server 127.0.0.1:631 did not confirm the job. Check its print queue before printing again.', 'error'],
     ['an error with a message shows the message', (c) => c.reject(new Error('bridge gone')), 'bridge gone', 'error'],
@@ -320,11 +326,11 @@ describe('an action and the dialog closing', () => {
     expect(dialog.onClose).toHaveBeenCalled();
     dialog.setData({ ...CHEQUE, id: 'rec-1', payee: 'Someone Else', amount: 9 });
     dialog.open(true);
-    await act(async () => host!.of('print_pdf_direct')[0].resolve('Printed.'));
+    await act(async () => host!.of('print_pdf_direct')[0].resolve(PRINTED));
     expect(dialog.onPrinted).toHaveBeenCalledTimes(1);
-    expect(dialog.onPrinted).toHaveBeenCalledWith(CHEQUE, (host!.of('print_pdf_direct')[0].args.record as { id: string }).id);
+    expect(dialog.onPrinted).toHaveBeenCalledWith(CHEQUE, 'HP', (host!.of('print_pdf_direct')[0].args.record as { id: string }).id);
     // The late outcome replaces the status line of the new opening.
-    expect(status()).toHaveTextContent('Printed.');
+    expect(status()).toHaveTextContent(PRINTED);
   });
 
   test('one press can never print twice: the actions stay disabled across a close and an opening', async () => {
@@ -341,7 +347,7 @@ describe('an action and the dialog closing', () => {
     expect(status()).toHaveTextContent('Sending cheque to HP...');
     fireEvent.click(button('Printing...'));
     fireEvent.click(button('Test Sheet'));
-    await act(async () => host!.of('print_pdf_direct')[0].resolve('Printed.'));
+    await act(async () => host!.of('print_pdf_direct')[0].resolve(PRINTED));
     expect(host!.of('print_pdf_direct')).toHaveLength(1);
     expect(dialog.onPrinted).toHaveBeenCalledTimes(1);
     expect(button('Print Cheque Now')).toBeEnabled();
@@ -356,7 +362,7 @@ describe('outside the host', () => {
     expect(window.open).toHaveBeenCalledWith('blob:pdf-0', '_blank');
     const blob = vi.mocked(URL.createObjectURL).mock.calls[0][0] as Blob;
     expect(blob.type).toBe('application/pdf');
-    expect(onPrinted).toHaveBeenCalledWith(CHEQUE, undefined);
+    expect(onPrinted).toHaveBeenCalledWith(CHEQUE, 'a browser tab', undefined);
   });
 
   test.each([
@@ -379,5 +385,80 @@ describe('outside the host', () => {
     expect(status()).toHaveTextContent('The browser blocked the PDF tab. Allow pop-ups and try again.');
     expect(onPrinted).not.toHaveBeenCalled();
     expect(URL.revokeObjectURL).toHaveBeenCalledWith('blob:pdf-0');
+  });
+});
+
+describe('what counts as printed', () => {
+  test.each<[string, Record<string, unknown>, 'success' | 'warning' | 'error', boolean]>([
+    ['printed', { outcome: 'printed', printer: 'Office Laser', message: 'Cheque printed from the print dialog on Office Laser.' }, 'success', true],
+    ['cancelled', { outcome: 'not_printed', printer: '', message: 'Print dialog cancelled: the cheque was not printed.' }, 'warning', false],
+    ['not known', { outcome: 'not_known', printer: '', message: 'The print dialog ended before it said whether the cheque printed.' }, 'error', false],
+  ])('a dialog print %s: the status line says so, and only a print records the cheque of the press', async (_name, closed, state, recorded) => {
+    host = installFakeHost();
+    const dialog = renderDialog();
+    await answerPrinters(['HP']);
+    fireEvent.click(button('Print Dialog'));
+    await waitFor(() => expect(host!.of('print_pdf_dialog')).toHaveLength(1));
+    await act(async () => host!.of('print_pdf_dialog')[0].resolve('Print dialog opened.'));
+    dialog.setData({ ...CHEQUE, payee: 'Changed Meanwhile' });
+    expect(dialog.onPrinted).not.toHaveBeenCalled();
+    await act(async () => void host!.emit('print_dialog_closed', closed));
+    expect(status()).toHaveTextContent(String(closed.message));
+    expect(status()).toHaveAttribute('data-state', state);
+    if (recorded) expect(dialog.onPrinted.mock.calls.map((c) => c.slice(0, 2))).toEqual([[CHEQUE, 'Office Laser']]);
+    else expect(dialog.onPrinted).not.toHaveBeenCalled();
+    expect(button('Print Dialog')).toBeEnabled();
+    // Heard once: a later close is not this dialog's.
+    await act(async () => void host!.emit('print_dialog_closed', closed));
+    expect(dialog.onPrinted).toHaveBeenCalledTimes(recorded ? 1 : 0);
+  });
+
+  test.each<[string, string, string, string]>([
+    ['a refused direct print', 'print_pdf_direct', 'Cheque dispatched to printer. The printer did not take it: Destination "HP" is not accepting jobs.',
+      'The printer did not take the cheque: Destination "HP" is not accepting jobs. The cheque is open in the system viewer: print it from there.'],
+    ['a dialog the engine could not open', 'print_pdf_dialog', 'Cheque opened in system preview',
+      'The print dialog could not be opened. The cheque is open in the system viewer: print it from there.'],
+  ])('%s in the viewer: said so, not green, and recorded only after "Printed"', async (_name, command, answer, said) => {
+    for (const printedThere of [false, true]) {
+      host = installFakeHost();
+      const { onPrinted } = renderDialog();
+      await answerPrinters(['HP']);
+      fireEvent.click(button(command === 'print_pdf_direct' ? 'Print Cheque Now' : 'Print Dialog'));
+      await waitFor(() => expect(host!.of(command)).toHaveLength(1));
+      await act(async () => host!.of(command)[0].resolve(answer));
+      expect(status()).toHaveTextContent(said);
+      expect(status()).toHaveAttribute('data-state', 'warning');
+      const question = screen.getByRole('alertdialog', { name: 'Was the Cheque Printed?' });
+      expect(onPrinted).not.toHaveBeenCalled();
+      expect(within(question).getByRole('button', { name: 'Not Printed' })).toHaveFocus();
+      expect(button('Print Cheque Now')).toBeDisabled();
+      fireEvent.click(within(question).getByRole('button', { name: printedThere ? 'Printed' : 'Not Printed' }));
+      expect(screen.queryByRole('alertdialog')).toBeNull();
+      if (printedThere) expect(onPrinted.mock.calls.map((c) => c.slice(0, 2))).toEqual([[CHEQUE, 'the system viewer']]);
+      else expect(onPrinted).not.toHaveBeenCalled();
+      expect(status()).toHaveAttribute('data-state', printedThere ? 'success' : 'warning');
+      cleanup();
+      host.remove();
+    }
+  });
+
+  test('a cheque already printed asks before it prints again, naming when and where; "Go Back" prints nothing', async () => {
+    host = installFakeHost();
+    const printedRecord = { ...CHEQUE, id: 'rec-1', bankName: 'x', amount: 1234.5, status: 'printed' as const, createdAt: '2025-06-15T04:00:00.000Z', printedAt: '2025-06-15T04:30:00.000Z', printer: 'Office Laser' };
+    const { onPrinted } = renderDialog({ printedRecord });
+    await answerPrinters(['HP']);
+    for (const label of ['Print Cheque Now', 'Print Dialog']) {
+      fireEvent.click(button(label));
+      const question = screen.getByRole('alertdialog', { name: 'This Cheque Was Already Printed' });
+      expect(question).toHaveTextContent(/It was printed on 15 Jun 2025, \d\d:\d\d, on Office Laser\./);
+      expect(within(question).getByRole('button', { name: 'Go Back' })).toHaveFocus();
+      fireEvent.click(within(question).getByRole('button', { name: 'Go Back' }));
+    }
+    expect(host.calls.filter((c) => c.name !== 'get_system_printers')).toHaveLength(0);
+    fireEvent.click(button('Print Cheque Now'));
+    fireEvent.click(button('Print Again'));
+    await waitFor(() => expect(host!.of('print_pdf_direct')).toHaveLength(1));
+    await act(async () => host!.of('print_pdf_direct')[0].resolve(PRINTED));
+    expect(onPrinted).toHaveBeenCalledTimes(1);
   });
 });

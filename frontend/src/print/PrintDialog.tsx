@@ -6,12 +6,13 @@
  */
 import { useEffect, useRef, useState } from 'react';
 import { CircleAlert, CircleCheck, ExternalLink, FileText, LoaderCircle, Printer, RefreshCw, X } from 'lucide-react';
-import type { ChequeData, ChequeTemplate, PrinterCalibration } from '../model';
+import type { ChequeData, ChequeRecord, ChequeTemplate, PrinterCalibration } from '../model';
 import { printRefusal } from '../paper/printedTexts';
 import { feedFootprint } from '../pdf';
-import { dispatchPrint, failureText, PRINT_ACTIONS, type PrintActionKind, type PrintRequest } from './actions';
+import { chequeOutcome, dispatchPrint, failureText, nextDialogClose, PRINT_ACTIONS, VIEWER_PRINTER, type PrintActionKind, type PrintRequest } from './actions';
 import { isDesktopHost } from './host';
 import { newPrintId } from './journal';
+import { PrintQuestion, reprintQuestion, VIEWER_QUESTION } from './PrintQuestion';
 import { loadPrinters } from './printers';
 import { PrintPreviewStage, type DialogFeed } from './PrintPreviewStage';
 import { DialogFrame } from '../ui/DialogFrame';
@@ -25,11 +26,16 @@ export interface PrintDialogProps {
   template: ChequeTemplate;
   calibration: PrinterCalibration;
   onChangeCalibration: (calibration: PrinterCalibration) => void;
-  /** Called once per printed cheque with the cheque that was composed and sent. */
-  onPrinted?: (printed: ChequeData, printId?: string) => void;
+  /**
+   * Called once per printed cheque with the cheque that was composed and sent, the printer it went
+   * to, and the name under which the host keeps a direct print until its record is stored.
+   */
+  onPrinted?: (printed: ChequeData, printer: string, printId?: string) => void;
+  /** The register's record of this very cheque when it has been printed already: a reprint is asked for. */
+  printedRecord?: ChequeRecord;
 }
 
-export type PrintState = 'idle' | 'printing' | 'success' | 'error';
+export type PrintState = 'idle' | 'printing' | 'success' | 'warning' | 'error';
 
 export interface PrintStatus {
   state: PrintState;
@@ -72,6 +78,7 @@ function choiceClass(chosen: boolean): string {
 const STATUS_STYLE: Record<Exclude<PrintState, 'idle'>, string> = {
   printing: 'border-blue-500/40 bg-blue-500/10 text-blue-300',
   success: 'border-emerald-500/40 bg-emerald-500/10 text-emerald-300',
+  warning: 'border-amber-500/40 bg-amber-500/10 text-amber-300',
   error: 'border-rose-500/40 bg-rose-500/10 text-rose-300',
 };
 
@@ -88,12 +95,18 @@ export function PrintDialog(props: PrintDialogProps) {
   const [actionsRunning, setActionsRunning] = useState(0);
   // A cheque print held until the user confirms words that do not follow the figures.
   const [heldPrint, setHeldPrint] = useState<{ kind: PrintActionKind; mismatch: WordsMismatch } | null>(null);
+  // A cheque print of a cheque already printed, held until the user says to print it again.
+  const [heldReprint, setHeldReprint] = useState<{ kind: PrintActionKind; record: ChequeRecord } | null>(null);
+  // A cheque left in the system viewer: the user says whether it printed there.
+  const [inViewer, setInViewer] = useState<PrintRequest | null>(null);
 
   // Answers arrive later: they must meet the choices and props of that moment, not of the call.
   const latest = useRef({ props, selectedPrinter, feedStyle, trayAlignment });
   latest.current = { props, selectedPrinter, feedStyle, trayAlignment };
   // Counted outside React's state so that a second press in the same moment finds the first.
   const running = useRef(0);
+  const inViewerRef = useRef<PrintRequest | null>(null);
+  inViewerRef.current = inViewer;
 
   const storeChoices = (choices: { selectedPrinter: string; feedStyle: DialogFeed; trayAlignment: Tray }) => {
     latest.current.props.onChangeCalibration({ ...latest.current.props.calibration, ...choices });
@@ -118,8 +131,9 @@ export function PrintDialog(props: PrintDialogProps) {
   useEffect(() => {
     if (!isOpen) return;
     // An action still running keeps its status: its buttons stay disabled, and the line says why.
-    if (running.current === 0) setPrintStatus(IDLE);
+    if (running.current === 0 && inViewerRef.current === null) setPrintStatus(IDLE);
     setHeldPrint(null);
+    setHeldReprint(null);
     void refreshPrinters();
     // Only an opening loads; the other values are read through `latest`.
   }, [isOpen]);
@@ -139,8 +153,10 @@ export function PrintDialog(props: PrintDialogProps) {
     storeChoices(next);
   };
 
-  const runAction = async (kind: PrintActionKind, wordsConfirmed = false) => {
-    if (running.current > 0) return;
+  const recordPrinted = (request: PrintRequest, printer: string) => latest.current.props.onPrinted?.(request.data, printer, request.printId);
+
+  const runAction = async (kind: PrintActionKind, wordsConfirmed = false, reprintConfirmed = false) => {
+    if (running.current > 0 || inViewerRef.current !== null) return;
     // A cheque the paper cannot take as shown never reaches it, whichever way the press came.
     const refusal = PRINTS_CHEQUE.has(kind) ? printRefusal(data, template, calibration) : undefined;
     if (refusal !== undefined) {
@@ -152,28 +168,66 @@ export function PrintDialog(props: PrintDialogProps) {
       setHeldPrint({ kind, mismatch });
       return;
     }
+    const printed = PRINTS_CHEQUE.has(kind) && !reprintConfirmed ? latest.current.props.printedRecord : undefined;
+    if (printed !== undefined) {
+      setHeldReprint({ kind, record: printed });
+      return;
+    }
     running.current += 1;
     setActionsRunning(running.current);
     const request: PrintRequest = { data, template, calibration, ...heldChoices() };
     if (kind === 'printCheque' && isDesktopHost()) request.printId = newPrintId();
     const action = PRINT_ACTIONS[kind];
     setPrintStatus({ state: 'printing', message: action.working(request) });
+    // Listening before the call: the dialog may close before its answer is read.
+    const dialog = kind === 'openPrintDialog' ? nextDialogClose() : undefined;
     try {
-      const message = await dispatchPrint(kind, request);
-      setPrintStatus({ state: 'success', message });
+      const { answer, inBrowser } = await dispatchPrint(kind, request);
+      if (!PRINTS_CHEQUE.has(kind)) {
+        setPrintStatus({ state: 'success', message: answer || action.success });
+        return;
+      }
       // The cheque recorded is the one composed at the press, whatever the form holds by now.
-      if (kind === 'printCheque') latest.current.props.onPrinted?.(request.data, request.printId);
+      const outcome = chequeOutcome(kind, answer, request, inBrowser);
+      if (outcome.kind === 'dialogOpen' && dialog) {
+        setPrintStatus({ state: 'printing', message: outcome.message });
+        const closed = await dialog.closed;
+        setPrintStatus({ state: closed.outcome === 'printed' ? 'success' : closed.outcome === 'not_known' ? 'error' : 'warning', message: closed.message });
+        if (closed.outcome === 'printed') recordPrinted(request, closed.printer || 'the printer chosen in the print dialog');
+      } else if (outcome.kind === 'printed') {
+        setPrintStatus({ state: 'success', message: outcome.message });
+        recordPrinted(request, outcome.printer);
+      } else if (outcome.kind === 'viewer') {
+        setPrintStatus({ state: 'warning', message: outcome.message });
+        setInViewer(request);
+      } else {
+        setPrintStatus({ state: outcome.kind === 'shown' ? 'success' : 'warning', message: outcome.message });
+      }
     } catch (failure) {
       setPrintStatus({ state: 'error', message: failureText(failure, action.error) });
     } finally {
+      dialog?.stop();
       running.current -= 1;
       setActionsRunning(running.current);
     }
   };
 
+  const answerViewer = (printedThere: boolean) => {
+    const request = inViewerRef.current;
+    setInViewer(null);
+    inViewerRef.current = null;
+    if (request === null) return;
+    if (printedThere) {
+      recordPrinted(request, VIEWER_PRINTER);
+      setPrintStatus({ state: 'success', message: 'Cheque recorded as printed from the system viewer.' });
+    } else {
+      setPrintStatus({ state: 'warning', message: 'The cheque was not printed: it is not recorded as printed.' });
+    }
+  };
+
   if (!isOpen) return null;
 
-  const busy = actionsRunning > 0;
+  const busy = actionsRunning > 0 || inViewer !== null;
   const refusal = printRefusal(data, template, calibration);
   const footprint = feedFootprint(feedStyle, template.width || 180, template.height || 90);
   const footprintText = `${footprint.widthMm} × ${footprint.heightMm} mm`;
@@ -281,8 +335,8 @@ export function PrintDialog(props: PrintDialogProps) {
               Cancel
             </button>
             <button type="button" disabled={busy || refusal !== undefined} onClick={() => void runAction('printCheque')} className={`${actionClass} border-blue-500 bg-blue-600 text-white hover:bg-blue-500`}>
-              {busy ? <LoaderCircle size={14} className="animate-spin" aria-hidden="true" /> : <Printer size={14} aria-hidden="true" />}
-              {busy ? 'Printing...' : 'Print Cheque Now'}
+              {actionsRunning > 0 ? <LoaderCircle size={14} className="animate-spin" aria-hidden="true" /> : <Printer size={14} aria-hidden="true" />}
+              {actionsRunning > 0 ? 'Printing...' : 'Print Cheque Now'}
             </button>
           </div>
         </footer>
@@ -297,6 +351,17 @@ export function PrintDialog(props: PrintDialogProps) {
           }}
         />
       )}
+      {heldReprint && (
+        <PrintQuestion
+          {...reprintQuestion(heldReprint.record)}
+          onFirst={() => setHeldReprint(null)}
+          onSecond={() => {
+            setHeldReprint(null);
+            void runAction(heldReprint.kind, true, true);
+          }}
+        />
+      )}
+      {inViewer && <PrintQuestion {...VIEWER_QUESTION} onFirst={() => answerViewer(false)} onSecond={() => answerViewer(true)} />}
     </DialogFrame>
   );
 }

@@ -1,6 +1,6 @@
 import type { ChequeData, ChequeTemplate, PrinterCalibration, PrintJob } from '../model/types';
 import { buildAlignmentTestJob, buildChequeJob } from '../pdf';
-import { invokeNative, isDesktopHost } from './host';
+import { invokeNative, isDesktopHost, onHostEvent } from './host';
 
 export type PrintActionKind = 'printCheque' | 'openPrintDialog' | 'testSheet' | 'rulerTest';
 
@@ -83,13 +83,76 @@ export function failureText(failure: unknown, fallback: string): string {
   return typeof message === 'string' && message !== '' ? message : fallback;
 }
 
-/** Composes the job and sends it to the host, or to a browser tab outside it. Resolves with the success text. */
-export async function dispatchPrint(kind: PrintActionKind, request: PrintRequest): Promise<string> {
+// The native answers whose words the page reads.
+export const PRINTED_ANSWER = 'Cheque sent directly to printer successfully.';
+export const VIEWER_ANSWER = 'Cheque dispatched to printer.';
+export const DIALOG_OPENED_ANSWER = 'Print dialog opened.';
+export const PREVIEW_ANSWER = 'Cheque opened in system preview';
+const VIEWER_REASON = 'The printer did not take it: ';
+
+/** The host's event once its print dialog has closed. */
+export const DIALOG_CLOSED_EVENT = 'print_dialog_closed';
+export interface DialogClosed {
+  outcome: 'printed' | 'not_printed' | 'not_known';
+  printer?: string;
+  message: string;
+}
+
+/**
+ * What a cheque print's answer means for the register, and only that: printed (on `printer`), open
+ * in the system viewer (the user says whether it printed there), the engine's dialog open (its end
+ * comes later), or not known to have printed.
+ */
+export type ChequeOutcome =
+  | { kind: 'printed'; message: string; printer: string }
+  | { kind: 'viewer'; message: string }
+  | { kind: 'dialogOpen'; message: string }
+  | { kind: 'shown'; message: string }
+  | { kind: 'notKnown'; message: string };
+
+export const VIEWER_PRINTER = 'the system viewer';
+export const BROWSER_PRINTER = 'a browser tab';
+const NOT_KNOWN = 'The print was not confirmed. Check the printer before printing again.';
+
+export function chequeOutcome(kind: PrintActionKind, answer: string, request: PrintRequest, inBrowser: boolean): ChequeOutcome {
+  // Outside the host a tab is all there is: the cheque print counts as printed, the dialog only shows it.
+  if (inBrowser) return kind === 'printCheque' ? { kind: 'printed', message: answer, printer: BROWSER_PRINTER } : { kind: 'shown', message: answer };
+  if (answer === PRINTED_ANSWER) return { kind: 'printed', message: answer, printer: request.selectedPrinter || 'the default printer' };
+  if (answer === DIALOG_OPENED_ANSWER) return { kind: 'dialogOpen', message: 'Print dialog open: print or cancel the cheque there.' };
+  if (answer === PREVIEW_ANSWER) {
+    return { kind: 'viewer', message: 'The print dialog could not be opened. The cheque is open in the system viewer: print it from there.' };
+  }
+  if (answer.startsWith(VIEWER_ANSWER)) {
+    const rest = answer.slice(VIEWER_ANSWER.length).trim();
+    const reason = rest.startsWith(VIEWER_REASON) ? rest.slice(VIEWER_REASON.length).trim() : rest;
+    const why = reason === '' ? 'The printer did not take the cheque.' : `The printer did not take the cheque: ${reason.replace(/[.\s]+$/, '')}.`;
+    return { kind: 'viewer', message: `${why} The cheque is open in the system viewer: print it from there.` };
+  }
+  return { kind: 'notKnown', message: answer === '' ? NOT_KNOWN : `${answer} ${NOT_KNOWN}` };
+}
+
+/** Waits for the host's next print dialog end; `stop` gives up listening. */
+export function nextDialogClose(): { closed: Promise<DialogClosed>; stop(): void } {
+  let stop = () => {};
+  let heard = false;
+  const closed = new Promise<DialogClosed>((resolve) => {
+    stop = onHostEvent<DialogClosed>(DIALOG_CLOSED_EVENT, (detail) => {
+      if (heard) return;
+      heard = true;
+      resolve(detail);
+    });
+  });
+  void closed.then(() => stop());
+  return { closed, stop: () => stop() };
+}
+
+/** Composes the job and sends it to the host, or to a browser tab outside it. Resolves with the answer's text. */
+export async function dispatchPrint(kind: PrintActionKind, request: PrintRequest): Promise<{ answer: string; inBrowser: boolean }> {
   const action = PRINT_ACTIONS[kind];
   const job = await action.compose(request);
   if (!isDesktopHost()) {
     openPdfInBrowser(job.bytes);
-    return action.browser;
+    return { answer: action.browser, inBrowser: true };
   }
   // The bridge carries JSON: the bytes go as a plain array of numbers, as a typed array would not.
   const args: Record<string, unknown> = { bytes: Array.from(job.bytes) };
@@ -98,5 +161,5 @@ export async function dispatchPrint(kind: PrintActionKind, request: PrintRequest
   args.pageWidthMm = job.widthMm;
   args.pageHeightMm = job.heightMm;
   const answer = await invokeNative(action.command, args);
-  return typeof answer === 'string' && answer !== '' ? answer : action.success;
+  return { answer: typeof answer === 'string' ? answer : '', inBrowser: false };
 }

@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, test } from 'vitest';
-import { HOST_BRIDGE, HOST_FLAG, hasHostFlag, invokeNative, isDesktopHost } from './host';
+import { HOST_BRIDGE, HOST_FLAG, hasHostFlag, invokeNative, isDesktopHost, onHostEvent } from './host';
 import { installFakeHost } from './testing/fakeHost';
 
 type Global = Record<string, unknown>;
@@ -67,5 +67,27 @@ describe('invokeNative', () => {
 
   test('without a bridge the promise rejects with an Error', async () => {
     await expect(invokeNative('get_system_printers')).rejects.toBeInstanceOf(Error);
+  });
+});
+
+describe('onHostEvent', () => {
+  test('hears the events of its name until it stops', () => {
+    const host = installFakeHost();
+    const heard: unknown[] = [];
+    const stop = onHostEvent('print_dialog_closed', (detail) => heard.push(detail));
+    host.emit('other_event', 1);
+    host.emit('print_dialog_closed', { dialog: 'a' });
+    stop();
+    expect(host.emit('print_dialog_closed', { dialog: 'b' })).toBe(false);
+    expect(heard).toEqual([{ dialog: 'a' }]);
+  });
+
+  test.each<[string, () => void]>([
+    ['no bridge', () => {}],
+    ['a bridge without events', () => (g[HOST_BRIDGE] = { invoke() {} })],
+  ])('with %s it listens to nothing and stops without fault', (_name, arrange) => {
+    arrange();
+    const stop = onHostEvent('print_dialog_closed', () => {});
+    expect(stop).not.toThrow();
   });
 });

@@ -8,6 +8,7 @@ export const HOST_BRIDGE = '__VANTREL__';
 
 interface HostBridge {
   invoke(name: string, args?: Record<string, unknown>, options?: unknown): Promise<unknown>;
+  listen?(name: string, listener: (detail: unknown) => void): () => void;
 }
 
 type HostGlobal = Record<string, unknown>;
@@ -36,4 +37,16 @@ export function invokeNative<T = unknown>(name: string, args: Record<string, unk
     return Promise.reject(new Error(`The desktop host bridge is not available for command ${name}.`));
   }
   return bridge.invoke(name, args, options) as Promise<T>;
+}
+
+/**
+ * Listens for the host's events of one name: what the native side learns
+ * after a command's answer (a print dialog closed). Events sent before the
+ * first listener of their name are held for it. Answers the function that
+ * stops listening; without a bridge nothing ever comes.
+ */
+export function onHostEvent<T = unknown>(name: string, listener: (detail: T) => void): () => void {
+  const bridge = (globalThis as unknown as HostGlobal)[HOST_BRIDGE] as HostBridge | undefined;
+  if (!bridge || typeof bridge.listen !== 'function') return () => {};
+  return bridge.listen(name, listener as (detail: unknown) => void);
 }

@@ -106,7 +106,11 @@ test('"Print Cheque Now" opens the PDF in a tab, and the register holds the cheq
 test('the toast of a print never blocks the next press of "Print Cheque Now"', async () => {
   const dialog = page.getByRole('dialog', { name: 'Print Cheque Preview' });
   const printNow = dialog.getByRole('button', { name: 'Print Cheque Now' });
-  const [first] = await Promise.all([context.waitForEvent('page'), printNow.click()]);
+  const again = page.getByRole('alertdialog', { name: 'This Cheque Was Already Printed' });
+  // The cheque printed before asks first; the tab opens once it is told to print again.
+  await printNow.click();
+  await again.waitFor();
+  const [first] = await Promise.all([context.waitForEvent('page'), again.getByRole('button', { name: 'Print Again' }).click()]);
   await first.close();
   const toast = page.getByRole('status').filter({ hasText: 'Cheque recorded as Printed in Register' });
   await toast.waitFor();
@@ -118,6 +122,9 @@ test('the toast of a print never blocks the next press of "Print Cheque Now"', a
   });
   expect(await toast.isVisible()).toBe(true);
   expect(hits).toEqual([true, true, true, true, true]);
-  const [second] = await Promise.all([context.waitForEvent('page'), printNow.click()]);
+  // The press reached it: the question comes again.
+  await printNow.click();
+  await again.waitFor();
+  const [second] = await Promise.all([context.waitForEvent('page'), again.getByRole('button', { name: 'Print Again' }).click()]);
   await second.close();
 });

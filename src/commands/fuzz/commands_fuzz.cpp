@@ -40,7 +40,7 @@ class FakeBodies : public CommandBodies {
     printer = std::move(p);
     return BodyResult::success("direct");
   }
-  BodyResult print_pdf_dialog(std::vector<std::uint8_t> b, std::optional<double>, std::optional<double>) override {
+  BodyResult print_pdf_dialog(std::vector<std::uint8_t> b, std::optional<double>, std::optional<double>, PageEventSender) override {
     ++runs;
     bytes = std::move(b);
     return BodyResult::success("dialog");

@@ -16,6 +16,8 @@ export interface FakeHost {
   calls: PendingCall[];
   /** The calls of one command, in order. */
   of(name: string): PendingCall[];
+  /** Sends an event as the host would, to the listeners of its name; answers whether one heard it. */
+  emit(name: string, detail: unknown): boolean;
   remove(): void;
 }
 
@@ -25,8 +27,14 @@ export function installFakeHost(flag: unknown = true, given: Record<string, unkn
   const answers: Record<string, unknown> = { confirm_stored: 'stored', ...given };
   const calls: PendingCall[] = [];
   const g = globalThis as unknown as Global;
+  const listeners = new Map<string, Set<(detail: unknown) => void>>();
   g[HOST_FLAG] = flag;
   g[HOST_BRIDGE] = {
+    listen: (name: string, listener: (detail: unknown) => void) => {
+      if (!listeners.has(name)) listeners.set(name, new Set());
+      listeners.get(name)!.add(listener);
+      return () => listeners.get(name)!.delete(listener);
+    },
     invoke: (name: string, args: Record<string, unknown>, options: unknown) =>
       new Promise((resolve, reject) => {
         calls.push({ name, args, options, resolve, reject });
@@ -36,6 +44,11 @@ export function installFakeHost(flag: unknown = true, given: Record<string, unkn
   return {
     calls,
     of: (name) => calls.filter((c) => c.name === name),
+    emit(name, detail) {
+      const named = [...(listeners.get(name) ?? [])];
+      named.forEach((listener) => listener(detail));
+      return named.length > 0;
+    },
     remove() {
       delete g[HOST_FLAG];
       delete g[HOST_BRIDGE];
