@@ -2,7 +2,7 @@
 // operations, written through to local storage.
 import { useCallback, useEffect, useRef, useState } from 'react';
 import {
-  failureMessage, folderSpaceOf, loadWorkspace, MESSAGES, openLocalStorage, performWrites, recordKeptPrint, roomNeeded, storedMarks,
+  failureMessage, folderSpaceOf, loadWorkspace, MESSAGES, openLocalStorage, performWrites, keptPrintStored, recordKeptPrint, roomNeeded, storedMarks,
   unstoredAfter, writesOfKeys,
 } from '../model';
 import type { Clock, FolderSpace, KeyValueStorage, Logger, Outcome, StorageWrite, StoredMark, WorkspaceState, WriteFailure } from '../model';
@@ -181,11 +181,13 @@ export function useWorkspace() {
     let live = true;
     void keptPrints().then((kept) => {
       if (!live || kept.length === 0) return;
+      // One whose record the register holds after all is let go without a word: nothing happened.
+      const told = kept.filter((p) => !(p.printed && keptPrintStored(current.current.records, p.cheque, p.sentAt)));
       for (const p of kept) {
         if (p.printed) run((s) => recordKeptPrint(s, p.cheque, p.sentAt, p.answeredAt), true, () => settlePrint(p.id));
         else settlePrint(p.id);
       }
-      setNotice((shown) => [shown, ...kept.map(keptPrintMessage)].filter(Boolean).join(' '));
+      if (told.length > 0) setNotice((shown) => [shown, ...told.map(keptPrintMessage)].filter(Boolean).join(' '));
     });
     return () => {
       live = false;
