@@ -221,7 +221,7 @@ describe('prints the host kept from before this page', () => {
       print: kept(true),
       register: [record({ id: 'rec-9', status: 'printed', printedAt: '2026-06-14T04:00:08.000Z' })],
       records: [{ id: 'rec-9', status: 'printed', printedAt: '2026-06-14T04:00:08.000Z' }],
-      message: MESSAGES.keptPrintRecorded('Sri Lanka Telecom', at(TAKEN)),
+      message: null,
     },
     {
       label: 'sent, and no answer ever came',
@@ -234,9 +234,11 @@ describe('prints the host kept from before this page', () => {
     const host = installFakeHost(true, { get_data_folder_space: { folder: FOLDER, freeBytes: 50_000_000 }, unsettled_prints: [print] });
     try {
       renderApp(register.length > 0 ? { records: register } : {});
-      await waitFor(() => expect(screen.getByRole('alert')).toHaveTextContent(message));
+      if (message !== null) await waitFor(() => expect(screen.getByRole('alert')).toHaveTextContent(message));
       // Let go by the host only once the register holds it (or it has been named).
       await waitFor(() => expect(host.of('print_settled').map((c) => c.args)).toEqual([{ id: 'print-1' }]));
+      // A record stored after all is not said to be recorded now.
+      if (message === null) expect(screen.queryByRole('alert')).toBeNull();
       const stored = JSON.parse(localStorage.getItem('cheque_desktop_records') ?? '[]');
       expect(stored).toHaveLength(records.length);
       if (records.length > 0) expect(stored).toMatchObject(records);

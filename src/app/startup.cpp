@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <system_error>
 
 #include <glib.h>
 
@@ -20,8 +21,11 @@
 #include "command_queue.h"
 #include "glib_writer.h"
 #include "logger.h"
+#include "private_tree.h"
 #include "shell.h"
 #include "single_copy.h"
+#include "storage_start.h"
+#include "stored_check.h"
 #include "test_hooks.h"
 #include "system_command_bodies.h"
 
@@ -81,9 +85,15 @@ std::filesystem::path data_folder(const AppConfig& config) {
   return std::filesystem::path(g_get_user_data_dir()) / config.identifier;
 }
 
-// Test builds: the process ends as slowly as on a busy machine, after its window has gone.
+// Test builds: the process ends as slowly as on a busy machine, after its window has gone; or
+// stays closing until the test lets it go, so that a later start meets it closing however long
+// that start takes to come.
 void slow_exit_for_test() {
   if (const char* ms = test_hook_value("VANTREL_TEST_SLOW_EXIT_MS")) g_usleep(1000 * std::atol(ms));
+  if (const char* hold = test_hook_value("VANTREL_TEST_HOLD_EXIT_WHILE")) {
+    std::error_code error;
+    while (*hold && std::filesystem::exists(hold, error)) g_usleep(20 * 1000);
+  }
 }
 
 }  // namespace
@@ -110,6 +120,10 @@ void run_application() {
   } catch (const std::exception& e) {
     throw Fatal(std::string("unable to build the application: ") + e.what());
   }
+  // The register is the user's alone; earlier versions left it readable by every local user.
+  for (const auto& failure : os::make_private_tree(data_dir)) {
+    g_warning("cannot keep the data folder private: %s", failure.c_str());
+  }
   for (const auto& warning : context.warnings) g_warning("%s", warning.c_str());
   if (!claim.warning.empty()) g_warning("%s", claim.warning.c_str());
   if (!claim.record_warning.empty()) {
@@ -119,6 +133,8 @@ void run_application() {
     g_message("%s is owned by another process on the session bus; a second start cannot bring this window forward",
               config.identifier.c_str());
   }
+
+  if (!guard_storage_at_start(data_dir, config.product_name)) return;
 
   ShellSetup setup;
   setup.window = config.main_window;
@@ -133,7 +149,13 @@ void run_application() {
   machine.journal = journal;
   static auto* bodies = new printing::SystemCommandBodies(std::move(machine));
   static auto* commands = new CommandQueue(*bodies, post_to_event_loop);
-  setup.handler = commands->handler();
+  // Whether a change reached the disk is told on the event loop, not behind the prints in the queue.
+  setup.handler = [queue = commands->handler(), data_dir](PageCommand command) {
+    if (command.name != kConfirmStored) return queue(std::move(command));
+    confirm_stored(data_dir, std::move(command));
+    return true;
+  };
+  if (const char* answer = test_hook_value("VANTREL_TEST_CLOSE_ANSWER")) setup.close_answer = std::string(answer) == "yes";
   setup.data_dir = data_dir;
   setup.cache_dir = std::filesystem::path(g_get_user_cache_dir()) / config.identifier;
   setup.icon_png = std::move(context.window_icon_png);

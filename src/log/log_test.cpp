@@ -31,6 +31,14 @@ TEST(LogLine, Format) {
        "[1970-01-01][00:00:00][vantrel][WARN] printer \"P\\nX\"\\n[1970-01-01][00:00:00][vantrel][INFO] cheque printed OK\n"},
       {0, "t", LogLevel::info, "\x1B[2J\x1B" "c\r\t\x7F\x01", "[1970-01-01][00:00:00][t][INFO] \\x1B[2J\\x1Bc\\x0D\\x09\\x7F\\x01\n"},
       {0, "a\nb", LogLevel::info, "m", "[1970-01-01][00:00:00][a\\nb][INFO] m\n"},
+      // Line breaks to a Unicode-aware reader: NEL, CSI and the line and paragraph separators.
+      {0, "t", LogLevel::info, "a\xC2\x85[1970-01-01]\xC2\x9B" "2J\xE2\x80\xA8" "b\xE2\x80\xA9" "c",
+       "[1970-01-01][00:00:00][t][INFO] a\\u0085[1970-01-01]\\u009B2J\\u2028b\\u2029c\n"},
+      // Bytes that are not UTF-8 (a Latin-1 NEL, a cut sequence, an overlong slash) are escaped;
+      // the characters next to the C1 block are kept.
+      {0, "t", LogLevel::info, "\x85x\xE2\x80y\xC0\xAF\xC2\xA0\xC2\x7F",
+       "[1970-01-01][00:00:00][t][INFO] \\x85x\\xE2\\x80y\\xC0\\xAF\xC2\xA0\\xC2\\x7F\n"},
+      {0, "t\xE2\x80\xA8", LogLevel::info, "\xF0\x9F\x99\x82 \xE2\x80\xA7", "[1970-01-01][00:00:00][t\\u2028][INFO] \xF0\x9F\x99\x82 \xE2\x80\xA7\n"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(format_log_line(c.utc, c.target, c.level, c.message), c.line);

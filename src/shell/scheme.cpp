@@ -10,6 +10,15 @@
 namespace vantrel {
 namespace {
 
+// The page loads and runs only its own files: a script it is made to load from elsewhere could
+// call the print commands, and a picture address stored in a template would be fetched at every
+// start. The leaf pictures a user picks arrive as data: addresses; the PDFs and the register's
+// CSV are blob: addresses the page makes.
+constexpr const char* kPagePolicy =
+    "default-src 'self'; script-src 'self'; style-src 'self' 'unsafe-inline'; img-src 'self' data: blob:; "
+    "font-src 'self' data:; connect-src 'self' data: blob:; frame-src 'self' blob:; object-src 'self' blob:; "
+    "worker-src 'self' blob:; base-uri 'none'; form-action 'none'";
+
 struct Scheme {
   const AssetSource* assets;
   FetchFault fault;
@@ -51,8 +60,9 @@ void answer(WebKitURISchemeRequest* request, gpointer data) {
   webkit_uri_scheme_response_set_status(response, 200, "OK");
   webkit_uri_scheme_response_set_content_type(response, outcome.file->content_type.c_str());
   SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
-  // Every request comes from our own page (navigation elsewhere is refused); no CSP header.
+  // Every request comes from our own page (navigation elsewhere is refused).
   soup_message_headers_append(headers, "Access-Control-Allow-Origin", std::string(kPageOrigin).c_str());
+  soup_message_headers_append(headers, "Content-Security-Policy", kPagePolicy);
   // With headers of our own, WebKit shows the page only these: the type must be among them.
   soup_message_headers_append(headers, "Content-Type", outcome.file->content_type.c_str());
   webkit_uri_scheme_response_set_http_headers(response, headers);

@@ -56,9 +56,22 @@ struct ShellSetup {
   std::function<void(PageEventSender)> on_page_loaded;
   // The display has gone and the process is about to end: runs on the loop's thread, and may wait.
   std::function<void()> on_display_lost;
+  // Test builds only: the close's question about a change not stored, answered once shown.
+  std::optional<bool> close_answer;
   // A hazard the user must know of, shown in a dialog over the window; none when the title is empty.
   std::string notice_title, notice_text;
 };
+
+// A dialog of its own, before the main window (and its web view) is made: a notice with a close
+// button, or a question whose safe answer (`no`) is the default.
+struct StartDialog {
+  std::string title, text;
+  bool question = false;
+  std::string yes, no;  // the question's buttons
+  std::optional<bool> answer_when_shown;  // test builds only: the answer given once it is shown
+};
+// Runs until it is answered; true when the user chose `yes`.
+bool shell_start_dialog(const StartDialog& dialog);
 
 // Opens the windowing runtime without command-line arguments; false when there is no display.
 bool shell_open_display();

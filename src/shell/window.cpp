@@ -8,6 +8,7 @@
 #include "bridge.h"
 #include "context_features.h"
 #include "context_menu.h"
+#include "dialogs.h"
 #include "instance.h"
 #include "page_rules.h"
 #include "scheme.h"
@@ -35,6 +36,9 @@ struct Shell {
   gint64 page_lost_us = 0;
   bool reloading = false;
   GtkWidget* loss_notice = nullptr;
+  // The close asks the page to store what did not last: while its answer is on its way, and once given.
+  guint store_asked = 0;
+  bool store_checked = false;
 };
 
 std::string start_uri(const WindowConfig& w) {
@@ -103,6 +107,64 @@ void show_answer(Shell& shell, const std::string& text) {
   gtk_widget_show(dialog);
 }
 
+// Asked of the page as its window is closed: it stores again what did not last, and answers null
+// once all is stored, else why not.
+constexpr const char* kStoreBeforeClose =
+    "const store = window.__VANTREL_STORE_BEFORE_CLOSE__; return store ? await store() : null;";
+constexpr guint kStoreAnswerMs = 10000;
+
+// Once the page has answered: a change that is not stored is named before the window goes, which
+// would drop it; the default answer keeps the window.
+void after_store_answer(Shell& shell, const std::string& not_stored) {
+  shell.store_asked = 0;
+  if (!not_stored.empty()) {
+    StartDialog question{"The last change is not stored",
+                         not_stored + " Closing now loses it. Keep the window open to make room or make the data "
+                                      "folder writable, then make the change again.",
+                         true, "_Close and Lose It", "_Keep the Window Open"};
+    question.answer_when_shown = shell.setup.close_answer;
+    const bool close = run_dialog(GTK_WINDOW(shell.window), question);
+    g_message("the window was closed with a change not stored: %s", close ? "closed, the change lost" : "kept open");
+    if (!close) return;
+  }
+  shell.store_checked = true;
+  gtk_window_close(GTK_WINDOW(shell.window));
+}
+
+// Whether the close may go on now; else the page is asked first, and the close comes again after.
+bool stored_before_close(Shell& shell) {
+  if (shell.store_checked) return true;
+  if (shell.store_asked != 0) return false;
+  static guint asked = 0;
+  shell.store_asked = ++asked;
+  webkit_web_view_call_async_javascript_function(
+      shell.view, kStoreBeforeClose, -1, nullptr, nullptr, nullptr, nullptr,
+      [](GObject* view, GAsyncResult* result, gpointer p) {
+        auto& shell = *static_cast<Shell*>(p);
+        GError* error = nullptr;
+        JSCValue* value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(view), result, &error);
+        // A page that has gone has nothing more to store; one that answers late was already asked again.
+        std::string not_stored;
+        if (value && jsc_value_is_string(value)) {
+          char* text = jsc_value_to_string(value);
+          not_stored = text;
+          g_free(text);
+        }
+        g_clear_error(&error);
+        if (value) g_object_unref(value);
+        if (shell.store_asked != 0 && shell.window) after_store_answer(shell, not_stored);
+      },
+      &shell);
+  g_timeout_add_once(kStoreAnswerMs,
+                     [](gpointer p) {
+                       auto& shell = *static_cast<Shell*>(p);
+                       if (shell.store_asked == 0 || !shell.window) return;
+                       after_store_answer(shell, "The page did not say whether its last changes are stored.");
+                     },
+                     &shell);
+  return false;
+}
+
 // The window manager's close. With a print open (on its way to the printer, or queued behind
 // other calls) the window stays until the answers have been delivered and stored, within what
 // the calls still to run may take, so a printed cheque always reaches the register and an
@@ -110,6 +172,7 @@ void show_answer(Shell& shell, const std::string& text) {
 gboolean on_delete(GtkWidget*, GdkEvent*, gpointer data) {
   auto& shell = *static_cast<Shell*>(data);
   if (shell.finishing) return TRUE;
+  if (!stored_before_close(shell)) return TRUE;
   const std::vector<std::string> answered(shell.calls.answered.begin(), shell.calls.answered.end());
   const auto wait = shell.setup.call_waits ? closing_wait(shell.calls.unanswered, answered, shell.setup.call_waits)
                                            : std::nullopt;

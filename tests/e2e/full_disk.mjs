@@ -1,15 +1,18 @@
 // The data folder on a disk that fills while the window is open, with the installed
 // application on a private X server and a private CUPS server: the data folder is a 1 MiB
-// tmpfs of its own. A change is said to be saved only when it lasts to the next start.
+// tmpfs of its own. A change is said to be saved only when it lasts to the next start, and a start
+// with too little room there does not open the register at all.
+import crypto from 'node:crypto';
 import fs from 'node:fs';
 import path from 'node:path';
-import { APP_ID, check, equal, makeUser, options, removeWhenIdle, run, story, stored, toast, withApp } from './fixture.mjs';
+import { APP_ID, check, equal, makeUser, options, removeWhenIdle, run, story, stored, TITLE, toast, userEnv, withApp } from './fixture.mjs';
 import {
-  CHEQUE, closePrintDialog, closeRegister, expectPrinters, fillCheque, noToast, openPrintDialog, printChequeNow, registerRows, saveCheque,
+  CHEQUE, closePrintDialog, closeRegister, expectPrinters, fillCheque, openPrintDialog, printChequeNow, registerRows, saveCheque,
 } from './workspace.mjs';
 import { waitFor } from './webdriver.mjs';
 
 const QUEUE = 'Vantrel_PDF';
+const KEPT_OPEN = '[INFO] the window was closed with a change not stored: kept open\n';
 const opts = options();
 const root = fs.mkdtempSync(path.join(process.env.TMPDIR ?? '/tmp', 'vantrel-e2e-full-disk-'));
 const user = makeUser(root);
@@ -22,9 +25,21 @@ const PRINT_NOT_STORED =
   'Vantrel keeps the print itself and records it in the register at its next start.';
 const journal = path.join(folder, 'prints.json');
 const keptPrints = () => (fs.existsSync(journal) ? JSON.parse(fs.readFileSync(journal, 'utf8')).prints : []);
-const STARTED_FULL =
-  `Could not save: the disk that holds the data folder ${folder} was full as Vantrel started, so the stored cheques could not ` +
-  'be read. Nothing is stored until Vantrel is started again with space free there.';
+// What the window says, in a dialog of its own, of a start with too little room.
+const REFUSED = new RegExp(
+  `The disk that holds Vantrel's data folder is full: The disk that holds the data folder ${folder} has \\d+ KiB free; ` +
+  'Vantrel needs \\d+ KiB there to open the register and store its changes. Free some space there, then start Vantrel ' +
+  'again. Nothing of the register was changed.');
+
+/** A file's size and SHA-256. */
+const digest = (file) => `${fs.statSync(file).size} ${crypto.createHash('sha256').update(fs.readFileSync(file)).digest('hex')}`;
+
+/** The register's files as they lie on the disk (the -shm index aside, which any reader may mark). */
+function registerFiles() {
+  const dir = path.join(folder, 'localstorage');
+  return Object.fromEntries(fs.readdirSync(dir).filter((n) => !n.endsWith('-shm'))
+    .map((n) => [n, digest(path.join(dir, n))]));
+}
 
 /** Writes to the filler until the disk takes no more. */
 function fillDisk() {
@@ -65,7 +80,8 @@ try {
   const mounted = run('mount', ['-t', 'tmpfs', '-o', 'size=1M', 'tmpfs', user.data]);
   check(mounted.status === 0, `mounting a 1 MiB tmpfs as the data folder's disk (needs root): ${mounted.stderr}`);
   await story('full disk', [
-    ['the disk fills while the window is open: a save and a print\'s record say they were not stored', async () => {
+    ['the disk fills while the window is open: a save and a print\'s record say they were not stored, and the close stores them once there is room', async () => {
+      user.env = { VANTREL_TEST_CLOSE_ANSWER: 'no' };
       await withApp(opts, user, 'filling', async (app) => {
         const s = app.session;
         await fillCheque(s);
@@ -93,11 +109,15 @@ try {
         equal(await storedPayees(s), [CHEQUE.payee], 'the register the web view holds after the print');
         await closePrintDialog(s);
 
-        // Room again: the register is written whole with its next change.
+        // Closed on the full disk: the close names the change that is not stored, and the window stays.
+        const closed = run(opts.x11, ['close', TITLE, '10']);
+        check(closed.status === 0, `closing the window: ${closed.stderr}`);
+        await waitFor('the close\'s question', async () => app.log().includes(KEPT_OPEN));
+        equal(payees(await registerRows(s)), [CHEQUE.payee, 'Yak', 'Zebu'], 'the register shown after the close was declined');
+        await closeRegister(s);
+
+        // Room again, and the window closed with no change made since: the close stores the register first.
         fs.rmSync(filler);
-        await (await s.byText('button', 'Update Saved Cheque')).click();
-        await waitFor('the register to be stored', async () => (await storedPayees(s)).length === 3);
-        equal(await storedPayees(s), [CHEQUE.payee, 'Yak', 'Zebu'], 'the register the web view holds with room');
         equal(await app.quit(), 0, 'the exit code');
       });
     }],
@@ -126,26 +146,20 @@ try {
         equal(await app.quit(), 0, 'the exit code');
       });
     }],
-    ['a start on a full disk: the copy starts, warns in its log, and stores nothing over what it could not read', async () => {
+    ['a start on a full disk: the window says so before any page, and nothing of the register is touched', async () => {
       // A lock file that is gone (a tidy-up) takes a block of the disk anew.
       fs.rmSync(path.join(folder, 'instance.lock'));
       fillDisk();
-      await withApp(opts, user, 'full', async (app) => {
-        const s = app.session;
-        check(app.log().includes(`cannot write ${folder}/instance.lock: No space left on device`), `no warning in the output:\n${app.log()}`);
-        await toast(s, STARTED_FULL);
-        await typeCheque(s, 'Gaur', '900');
-        await (await s.byText('button', 'Save Cheque to Register')).click();
-        await toast(s, STARTED_FULL);
-        // Not even with room again: the register read at this start may be missing the stored one.
-        fs.rmSync(filler);
-        await noToast(s);
-        await (await s.byText('button', 'Update Saved Cheque')).click();
-        await toast(s, STARTED_FULL);
-        equal(await app.quit(), 0, 'the exit code');
-      });
+      const before = registerFiles();
+      // The notice is closed at once, as a user closes it before freeing any space.
+      const r = run(opts.x11, ['maps', '--', opts.app], { env: { ...userEnv(user), VANTREL_TEST_START_ANSWER: 'no' } });
+      equal(r.stdout.trim().split('\n').at(-1), 'maps=1 exit=0', 'windows mapped (the notice alone) and the exit code');
+      check((r.stdout + r.stderr).includes(`cannot write ${folder}/instance.lock: No space left on device`), `no warning in the output:\n${r.stdout}${r.stderr}`);
+      check(new RegExp(`\\]\\[WARN\\] the register is not opened: ${REFUSED.source}\\n`).test(r.stdout), `no line about the refusal:\n${r.stdout}`);
+      equal(registerFiles(), before, 'the register\'s files after the start on a full disk');
     }],
-    ['with room again, every cheque stored before is there at the next start', async () => {
+    ['the window closed before space was freed: with room again, every cheque is there at the next start', async () => {
+      fs.rmSync(filler);
       await withApp(opts, user, 'room', async (app) => {
         equal(payees(await registerRows(app.session)), ['Bison', CHEQUE.payee, 'Yak', 'Zebu'], 'the register after the restart');
         equal(await app.quit(), 0, 'the exit code');

@@ -48,6 +48,9 @@ TEST_F(SingleCopyTest, ASecondStartHandsOverToTheRunningCopyAndEndsWithZero) {
     AppProcess first(work_, [&] { Env f = e; f["VANTREL_TEST_EVAL"] = kLoaded; return f; }());
     ASSERT_EQ(first.wait_output("test eval"), ": \"stored\"") << first.err();
     ASSERT_TRUE(wait_for_file(data_folder() / "localstorage")) << first.err();
+    // The first copy's own last step of its start: the good copy it takes once the page's
+    // write-back is on disk.
+    ASSERT_TRUE(wait_for_file(data_folder() / "register-copies")) << first.err();
     auto windows = x.wait_for_windows(kTitle, 1);
     ASSERT_EQ(windows.size(), 1u) << first.err();
     const Window window = windows[0].id;

@@ -37,6 +37,19 @@ const leaf = new Image();
 leaf.src = '/bank-templates/PAN ASIA.jpeg';
 await leaf.decode().catch(() => {});
 const svg = await fetch('/icon.svg');
+// Only the page's own files run or load: a foreign script or picture is refused, a picture the
+// user picked (a data: address) and a blob the page made are shown.
+const refused = [];
+document.addEventListener('securitypolicyviolation', (e) => refused.push(e.effectiveDirective + ' ' + e.blockedURI));
+const foreign = document.createElement('script');
+foreign.src = 'https://example.com/x.js';
+document.head.append(foreign);
+const remote = new Image();
+remote.src = 'https://example.com/x.png';
+const loads = async (src) => { const i = new Image(); i.src = src; return i.decode().then(() => i.naturalWidth, () => 0); };
+const dot = await loads('data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==');
+const blobDot = await loads(URL.createObjectURL(await (await fetch('/icon.svg')).blob()));
+await until(() => refused.length >= 2);
 let notFound = null;
 try { await window.__VANTREL__.invoke('no_such_command', {}); } catch (e) { notFound = e; }
 const popup = window.open('https://example.com/', '_blank');
@@ -54,6 +67,7 @@ return {
   svgType: svg.headers.get('content-type'),
   svgOrigin: svg.headers.get('access-control-allow-origin'),
   notFound, viewWidth: window.innerWidth,
+  refused: refused.sort(), dot, blobDot,
 };
 )JS";
 
@@ -85,6 +99,9 @@ TEST_F(WindowTest, OpensThePageInOneWindowAndEndsWithZeroWhenClosed) {
   EXPECT_EQ(page["svgOrigin"], "vantrel://localhost");
   EXPECT_EQ(page["notFound"], "Command no_such_command not found");
   EXPECT_EQ(page["viewWidth"], 1280);
+  EXPECT_EQ(page["refused"], json::array({"img-src https://example.com/x.png", "script-src-elem https://example.com/x.js"})) << page;
+  EXPECT_EQ(page["dot"], 1) << page;
+  EXPECT_GT(page["blobDot"], 0) << page;
   // Nothing outside our own pages is shown, in this window or a new one.
   EXPECT_EQ(page["stayed"], "vantrel://localhost/index.html");
   EXPECT_EQ(page["popup"], true);

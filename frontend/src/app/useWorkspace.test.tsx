@@ -39,3 +39,39 @@ describe('the first toast', () => {
     expect([notice(), toast()]).toEqual([expectedNotice, expectedToast]);
   });
 });
+
+// In the desktop host a write counts as stored only once the host has seen it on disk.
+describe('the host\'s word on what reached the disk', () => {
+  const WHY = 'the web view has not written it to the register\'s file /data/localstorage/x within 4 seconds.';
+  it.each([
+    ['seen on disk', () => Promise.resolve('stored'), null],
+    ['not seen', () => Promise.reject(WHY), MESSAGES.notStoredYet(WHY)],
+  ])('%s', async (_case, confirm, expectedToast) => {
+    cleanup();
+    localStorage.clear();
+    const asked: unknown[] = [];
+    const host = globalThis as unknown as Record<string, unknown>;
+    host.__VANTREL_HOST__ = true;
+    host.__VANTREL__ = {
+      invoke: (name: string, args: Record<string, unknown>) => {
+        asked.push([name, args]);
+        if (name === 'get_data_folder_space') return Promise.resolve({ folder: '/data', freeBytes: 1e9 });
+        if (name === 'confirm_stored') return confirm();
+        return Promise.reject(`Command ${name} not found`);
+      },
+    };
+    vi.spyOn(console, 'error').mockImplementation(() => {});
+    try {
+      render(<App />);
+      await vi.waitFor(() => expect(asked.some((a) => (a as [string])[0] === 'confirm_stored')).toBe(true));
+      const [, args] = asked.find((a) => (a as [string])[0] === 'confirm_stored') as [string, { values: { key: string }[] }];
+      // The start's write-back: every value it wrote, by key.
+      expect(args.values.map((v) => v.key)).toEqual([STORAGE_KEYS.records, STORAGE_KEYS.templates, STORAGE_KEYS.activeTemplate, STORAGE_KEYS.calibration]);
+      if (expectedToast) await screen.findByText(expectedToast);
+      else await vi.waitFor(() => expect(toast()).toBe(null));
+    } finally {
+      delete host.__VANTREL_HOST__;
+      delete host.__VANTREL__;
+    }
+  });
+});

@@ -1,8 +1,11 @@
 // The root component's state: loaded once, changed only through the store's
 // operations, written through to local storage.
 import { useCallback, useEffect, useRef, useState } from 'react';
-import { failureMessage, folderSpaceOf, loadWorkspace, MESSAGES, openLocalStorage, performWrites, recordKeptPrint, roomNeeded } from '../model';
-import type { Clock, FolderSpace, KeyValueStorage, Logger, Outcome, StorageWrite, WorkspaceState, WriteFailure } from '../model';
+import {
+  failureMessage, folderSpaceOf, loadWorkspace, MESSAGES, openLocalStorage, performWrites, keptPrintStored, recordKeptPrint, roomNeeded, storedMarks,
+  unstoredAfter, writesOfKeys,
+} from '../model';
+import type { Clock, FolderSpace, KeyValueStorage, Logger, Outcome, StorageWrite, StoredMark, WorkspaceState, WriteFailure } from '../model';
 import { invokeNative, isDesktopHost } from '../print/host';
 import { keptPrints, settlePrint, type KeptPrint } from '../print/journal';
 import { useToast } from './useToast';
@@ -16,6 +19,12 @@ export interface WorkspaceEnv extends Clock {
    * goes ahead at once.
    */
   askSpace?: (neededBytes: number) => Promise<unknown> | undefined;
+  /**
+   * Asks the desktop host to answer once it has seen these values reach the disk; it rejects
+   * with why not when they do not. Undefined where nobody can tell: a written change counts as
+   * stored.
+   */
+  confirmStored?: (marks: StoredMark[]) => Promise<unknown> | undefined;
 }
 
 export function pageEnv(): WorkspaceEnv {
@@ -25,8 +34,12 @@ export function pageEnv(): WorkspaceEnv {
     now: () => new Date(),
     // The host logs it when there is less room than the change needs.
     askSpace: (neededBytes) => (isDesktopHost() ? invokeNative('get_data_folder_space', { neededBytes }) : undefined),
+    confirmStored: (values) => (isDesktopHost() ? invokeNative('confirm_stored', { values }) : undefined),
   };
 }
+
+/** What the desktop host calls on the page's global object as the window is closed. */
+export const STORE_BEFORE_CLOSE = '__VANTREL_STORE_BEFORE_CLOSE__';
 
 /**
  * `printRecord`: the writes store a print's record, and a failure says so. `stored`: runs once the
@@ -76,7 +89,20 @@ function useWriter(env: WorkspaceEnv): Write {
             startedFull.current = failure.folder;
             failure = { kind: 'startedFull', folder: failure.folder };
           }
-          done(failure);
+          // The web view takes a value whatever becomes of it on disk: it is stored once the host
+          // has seen it there. The next change is written meanwhile, in its turn.
+          const confirmed = failure === undefined && writes.length > 0 ? env.confirmStored?.(storedMarks(writes)) : undefined;
+          if (!confirmed) {
+            done(failure);
+            return;
+          }
+          confirmed.then(
+            () => done(undefined),
+            (why: unknown) => {
+              env.logger.error('A change is not stored', why);
+              done({ kind: 'notStored', reason: typeof why === 'string' ? why : String(why) });
+            },
+          );
         })
         .catch((error) => env.logger.error('A change could not be written', error))
         .finally(() => {
@@ -94,7 +120,17 @@ export function useWorkspace() {
   const [toastMessage, showToast] = useToast();
   // Stored data that could not be read: a warning that stays until dismissed.
   const [notice, setNotice] = useState<string | null>(null);
-  const write = useWriter(env);
+  const writer = useWriter(env);
+  // The keys whose last write did not last: stored again before the window closes.
+  const unstored = useRef<ReadonlySet<string>>(new Set());
+  const write: Write = useCallback(
+    (writes, done, atStart) =>
+      writer(writes, (failure) => {
+        unstored.current = unstoredAfter(unstored.current, writes, failure);
+        done(failure);
+      }, atStart),
+    [writer],
+  );
   // Operations read the latest state, not the one of the last drawing, so
   // several calls in one user action (Save: template, then calibration)
   // build on each other.
@@ -125,17 +161,33 @@ export function useWorkspace() {
     [write, showToast],
   );
 
+  // The desktop host asks this as the window is closed: null once every value is stored, else
+  // why not, which the close's question names.
+  useEffect(() => {
+    const page = globalThis as unknown as Record<string, unknown>;
+    page[STORE_BEFORE_CLOSE] = () =>
+      new Promise<string | null>((resolve) => {
+        if (unstored.current.size === 0) return resolve(null);
+        write(writesOfKeys(current.current, unstored.current), (failure) => resolve(failure ? failureMessage(failure) : null));
+      });
+    return () => {
+      delete page[STORE_BEFORE_CLOSE];
+    };
+  }, [write]);
+
   // Prints the host kept from before this page: a printed one is recorded at the time the printer
   // took it, one that never got its answer is named for the user to check; both are said.
   useEffect(() => {
     let live = true;
     void keptPrints().then((kept) => {
       if (!live || kept.length === 0) return;
+      // One whose record the register holds after all is let go without a word: nothing happened.
+      const told = kept.filter((p) => !(p.printed && keptPrintStored(current.current.records, p.cheque, p.sentAt)));
       for (const p of kept) {
         if (p.printed) run((s) => recordKeptPrint(s, p.cheque, p.sentAt, p.answeredAt), true, () => settlePrint(p.id));
         else settlePrint(p.id);
       }
-      setNotice((shown) => [shown, ...kept.map(keptPrintMessage)].filter(Boolean).join(' '));
+      if (told.length > 0) setNotice((shown) => [shown, ...told.map(keptPrintMessage)].filter(Boolean).join(' '));
     });
     return () => {
       live = false;

@@ -189,13 +189,9 @@ export function printedAlready(records: readonly ChequeRecord[], cheque: ChequeD
   return sameLeaf(bound, cheque) && bound.bankId === cheque.bankId ? bound : undefined;
 }
 
-/**
- * Records a print the host kept because its record never reached the register (the window or
- * the process went first), at the time the printer took it. Nothing changes where the register
- * already holds that cheque printed since the print was sent: the record was stored after all.
- */
-export function recordKeptPrint(state: WorkspaceState, cheque: ChequeData, sentAt: string, printedAt: string): Outcome {
-  const stored = state.records.some(
+/** Whether the register holds a kept print's cheque as printed since it was sent: its record was stored after all. */
+export function keptPrintStored(records: readonly ChequeRecord[], cheque: ChequeData, sentAt: string): boolean {
+  return records.some(
     (r) =>
       r.status === 'printed' &&
       (r.printedAt ?? '') >= sentAt &&
@@ -206,7 +202,15 @@ export function recordKeptPrint(state: WorkspaceState, cheque: ChequeData, sentA
       r.chequeType === cheque.chequeType &&
       r.chequeNumber === cheque.chequeNumber,
   );
-  if (stored) return outcome(state, state);
+}
+
+/**
+ * Records a print the host kept because its record never reached the register (the window or
+ * the process went first), at the time the printer took it. Nothing changes where the register
+ * already holds it.
+ */
+export function recordKeptPrint(state: WorkspaceState, cheque: ChequeData, sentAt: string, printedAt: string): Outcome {
+  if (keptPrintStored(state.records, cheque, sentAt)) return outcome(state, state);
   return recordPrinted(state, cheque, { now: () => new Date(printedAt) });
 }
 

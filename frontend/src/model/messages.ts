@@ -5,7 +5,7 @@ const characters = (n: number) => (n === 1 ? '1 character' : `${n} characters`);
 const WHY = {
   diskFull: (folder: string) => `the disk that holds the data folder ${folder} is full.`,
   startedFull: (folder: string) =>
-    `the disk that holds the data folder ${folder} was full as Vantrel started, so the stored cheques could not be read. Nothing is stored until Vantrel is started again with space free there.`,
+    `the disk that holds the data folder ${folder} was too full as Vantrel started to store the register again. The cheques shown are the stored ones; nothing more is stored until Vantrel is started again with space free there.`,
 };
 
 export const MESSAGES = Object.freeze({
@@ -43,6 +43,9 @@ export const MESSAGES = Object.freeze({
   startedOnFullDisk: (folder: string) => `Could not save: ${WHY.startedFull(folder)}`,
   printRecordNotStored: (kind: keyof typeof WHY, folder: string) =>
     `The cheque was printed, but its record could not be stored: ${WHY[kind](folder)}`,
+  notStoredYet: (reason: string) =>
+    `Not stored yet: ${reason} The change is kept in this window and written again with the next change.`,
+  printRecordNotStoredYet: (reason: string) => `The cheque was printed, but its record is not stored yet: ${reason}`,
   printRecordKept: (kind: keyof typeof WHY, folder: string) =>
     `The cheque was printed, but its record could not be stored: ${WHY[kind](folder)} Vantrel keeps the print itself and records it in the register at its next start.`,
   keptPrintRecorded: (payee: string, at: string) =>

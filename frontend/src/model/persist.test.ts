@@ -1,6 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { MESSAGES } from './messages';
-import { failureMessage, folderSpaceOf, performWrites, ROOM_MARGIN_BYTES, roomNeeded, roomVerdict, type StorageWrite } from './persist';
+import { STORAGE_KEYS } from './constants';
+import { failureMessage, folderSpaceOf, performWrites, ROOM_MARGIN_BYTES, roomNeeded, roomVerdict, storedMarks, type StorageWrite } from './persist';
 import { memoryStorage } from './storage';
 import { spyLogger } from './testing/fixtures';
 
@@ -72,15 +73,16 @@ describe('room on the data folder\'s disk', () => {
       failure: { kind: 'startedFull' as const, folder: FOLDER },
       printRecord: false,
       text:
-        `Could not save: the disk that holds the data folder ${FOLDER} was full as Vantrel started, so the stored cheques ` +
-        'could not be read. Nothing is stored until Vantrel is started again with space free there.',
+        `Could not save: the disk that holds the data folder ${FOLDER} was too full as Vantrel started to store the register ` +
+        'again. The cheques shown are the stored ones; nothing more is stored until Vantrel is started again with space free there.',
     },
     {
       failure: { kind: 'startedFull' as const, folder: FOLDER },
       printRecord: true,
       text:
-        `The cheque was printed, but its record could not be stored: the disk that holds the data folder ${FOLDER} was full ` +
-        'as Vantrel started, so the stored cheques could not be read. Nothing is stored until Vantrel is started again with space free there.',
+        `The cheque was printed, but its record could not be stored: the disk that holds the data folder ${FOLDER} was too full ` +
+        'as Vantrel started to store the register again. The cheques shown are the stored ones; nothing more is stored until ' +
+        'Vantrel is started again with space free there.',
     },
   ])('the message for $failure.kind, print record $printRecord', ({ failure, printRecord, text }) => {
     expect(failureMessage(failure, printRecord)).toBe(text);
@@ -96,5 +98,27 @@ describe('room on the data folder\'s disk', () => {
     ['Command get_data_folder_space not found', undefined],
   ])('the host answer %j reads as %j', (answer, space) => {
     expect(folderSpaceOf(answer)).toEqual(space);
+  });
+});
+
+// The same figures as the host's test of its marks: the two sides must agree to the bit.
+describe('storedMarks', () => {
+  it.each([
+    ['', 0, 2166136261],
+    ['x', 1, 4245442695],
+    ['[{"payee":"Yak"}]', 17, 1639909200],
+    ['Rs. 1,500/= déjà', 16, 1270967257],
+    ['😀', 2, 3409036472],
+  ])('%j', (value, length, hash) => {
+    expect(storedMarks([{ key: STORAGE_KEYS.records, value }])).toEqual([{ key: STORAGE_KEYS.records, length, hash }]);
+  });
+
+  it('marks the last value written under a key', () => {
+    const writes = [
+      { key: STORAGE_KEYS.records, value: 'old' },
+      { key: STORAGE_KEYS.templates, value: '' },
+      { key: STORAGE_KEYS.records, value: 'x' },
+    ];
+    expect(storedMarks(writes).map((m) => [m.key, m.length])).toEqual([[STORAGE_KEYS.records, 1], [STORAGE_KEYS.templates, 0]]);
   });
 });

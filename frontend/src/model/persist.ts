@@ -55,6 +55,21 @@ export function startWrites(state: WorkspaceState, held: readonly string[] = [])
   return START_ORDER.map((part) => writeOf(state, part)).filter((write) => !held.includes(write.key));
 }
 
+/** The keys not stored after a batch of writes: the batch's keys join them on a failure, leave them once stored. */
+export function unstoredAfter(unstored: ReadonlySet<string>, writes: readonly StorageWrite[], failure?: WriteFailure): Set<string> {
+  const next = new Set(unstored);
+  for (const write of writes) {
+    if (failure) next.add(write.key);
+    else next.delete(write.key);
+  }
+  return next;
+}
+
+/** The writes that store again the values under `keys`, as the state holds them now. */
+export function writesOfKeys(state: WorkspaceState, keys: ReadonlySet<string>): StorageWrite[] {
+  return CHANGE_ORDER.filter((part) => keys.has(KEY_OF[part])).map((part) => writeOf(state, part));
+}
+
 /** Performs the writes in order; false when any failed (each failure is logged). */
 export function commitWrites(writes: readonly StorageWrite[], storage: KeyValueStorage, logger: Logger): boolean {
   let ok = true;
@@ -74,7 +89,30 @@ export interface FolderSpace {
  * Why a change was not stored: local storage refused it, the data folder's disk is full, or
  * it was full as the page started (`startedFull`).
  */
-export type WriteFailure = { kind: 'storage' } | { kind: 'diskFull' | 'startedFull'; folder: string };
+export type WriteFailure =
+  | { kind: 'storage' }
+  | { kind: 'diskFull' | 'startedFull'; folder: string }
+  | { kind: 'notStored'; reason: string };
+
+/**
+ * What the desktop host looks for on disk before a change counts as stored: each value's
+ * length and the FNV-1a hash of its UTF-16 code units, as the web view keeps them.
+ */
+export interface StoredMark {
+  key: string;
+  length: number;
+  hash: number;
+}
+
+export function storedMarks(writes: readonly StorageWrite[]): StoredMark[] {
+  // The last write of a key is what lies on disk.
+  const last = new Map(writes.map((write) => [write.key as string, write.value]));
+  return [...last].map(([key, value]) => {
+    let hash = 0x811c9dc5;
+    for (let i = 0; i < value.length; i++) hash = Math.imul(hash ^ value.charCodeAt(i), 0x01000193) >>> 0;
+    return { key, length: value.length, hash: hash >>> 0 };
+  });
+}
 
 /**
  * Room kept free beyond the values themselves: the web view's database writes pages, not
@@ -142,6 +180,7 @@ export function performWrites(
 /** `printRecord`: the writes store a print's record; 'kept': one the host keeps until it is stored. */
 export function failureMessage(failure: WriteFailure, printRecord: boolean | 'kept' = false): string {
   if (failure.kind === 'storage') return MESSAGES.saveFailed;
+  if (failure.kind === 'notStored') return printRecord ? MESSAGES.printRecordNotStoredYet(failure.reason) : MESSAGES.notStoredYet(failure.reason);
   if (printRecord === 'kept') return MESSAGES.printRecordKept(failure.kind, failure.folder);
   if (printRecord) return MESSAGES.printRecordNotStored(failure.kind, failure.folder);
   return failure.kind === 'diskFull' ? MESSAGES.diskFull(failure.folder) : MESSAGES.startedOnFullDisk(failure.folder);

@@ -1,6 +1,7 @@
 // A stand-in for the desktop host's bridge in page tests: every call waits
 // until the test answers it, so the dialog can be watched mid-flight, except
-// the commands given in `answers`, which are answered at once.
+// the commands given in `answers`, which are answered at once. Unless told otherwise, it says at
+// once that every value written has reached the disk.
 import { HOST_BRIDGE, HOST_FLAG } from '../host';
 
 export interface PendingCall {
@@ -22,7 +23,8 @@ export interface FakeHost {
 
 type Global = Record<string, unknown>;
 
-export function installFakeHost(flag: unknown = true, answers: Record<string, unknown> = {}): FakeHost {
+export function installFakeHost(flag: unknown = true, given: Record<string, unknown> = {}): FakeHost {
+  const answers: Record<string, unknown> = { confirm_stored: 'stored', ...given };
   const calls: PendingCall[] = [];
   const g = globalThis as unknown as Global;
   const listeners = new Map<string, Set<(detail: unknown) => void>>();
