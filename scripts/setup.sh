@@ -13,7 +13,7 @@ PACKAGES=(
   libcups2-dev libpoppler-glib-dev libgtest-dev googletest
   clang
   cups cups-client cups-bsd cups-filters printer-driver-cups-pdf poppler-utils
-  xvfb xauth xdotool xdg-utils webkit2gtk-driver chromium dbus-daemon dbus-session-bus-common
+  xvfb xauth xdotool xdg-utils webkit2gtk-driver chromium dbus-daemon dbus-session-bus-common sqlite3
   fonts-liberation2 fonts-urw-base35 fonts-dejavu-core fonts-freefont-ttf
 )
 mapfile -t -O ${#PACKAGES[@]} PACKAGES < <(release_packages "$release")

@@ -1,14 +1,15 @@
 // How many register records the desktop window's web view can store (its local storage quota),
-// measured in the application's own window through WebKitWebDriver: the largest register of
-// typical records (records.ts) that the storage takes under `cheque_desktop_records` beside the
-// page's other stored values, then, at that size, one more cheque saved through the editor as a
-// user saves it. Run by scripts/bench.sh on a private X server:
+// measured in the application's own window through WebKitWebDriver: the limit a save meets, the
+// fewest typical records (records.ts) stored under `cheque_desktop_records` with which the write
+// of a save is refused, then a cheque saved through the editor, as a user saves it, one record
+// below that limit and at it. Run by scripts/bench.sh on a private X server:
 //   BENCH_APP=build-bench/src/app/vantrel (DISPLAY set)
-import { mkdtempSync, rmSync } from 'node:fs';
+import { spawnSync } from 'node:child_process';
+import { mkdtempSync, readdirSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 // @ts-expect-error the end-to-end fixture is plain JavaScript
-import { makeUser, toast } from '../../tests/e2e/fixture.mjs';
+import { makeUser, startWriteBack, toast } from '../../tests/e2e/fixture.mjs';
 // @ts-expect-error as above
 import { waitFor } from '../../tests/e2e/webdriver.mjs';
 import { MESSAGES } from '../../frontend/src/model/messages';
@@ -36,31 +37,83 @@ interface App {
   session: Session;
 }
 
-/** The largest count whose register the page's storage takes, searched in the page itself. */
-const LARGEST = `
+/**
+ * The limit a save meets, searched by halving in the page itself: the fewest records stored
+ * (the first `n` of `records`) with which the write of a save is refused. The write is the one a
+ * save makes, the register with the cheque just saved (`saved`) before the stored ones, beside the
+ * values a save leaves (its payee list among them). `storable`: a register of that many records
+ * can itself be stored, so the editor can meet the limit.
+ */
+const LIMIT = `
   const [key, records] = arguments;
-  const fits = (n) => {
-    try { localStorage.setItem(key, JSON.stringify(records.slice(0, n))); return true; }
-    catch (e) { return false; }
-  };
+  const saved = JSON.parse(localStorage.getItem(key))[0];
+  const write = (n) => localStorage.setItem(key, JSON.stringify([saved, ...records.slice(0, n)]));
+  const fits = (n) => { try { write(n); return true; } catch (e) { return false; } };
   let low = 0, high = records.length;
-  if (fits(high)) return { count: high, error: null };
+  if (fits(high)) return { limit: null };
   while (high - low > 1) { const mid = (low + high) >> 1; if (fits(mid)) low = mid; else high = mid; }
   let error = null;
-  try { localStorage.setItem(key, JSON.stringify(records.slice(0, high))); } catch (e) { error = e.name + ': ' + e.message; }
+  try { write(high); } catch (e) { error = e.name + ': ' + e.message; }
+  let storable = true;
+  try { localStorage.setItem(key, JSON.stringify(records.slice(0, high))); } catch (e) { storable = false; }
   const others = Object.keys(localStorage).filter((k) => k !== key)
     .reduce((sum, k) => sum + k.length + localStorage.getItem(k).length, 0);
-  return { count: low, error, others };`;
+  return { limit: high, error, storable, others, savedLength: JSON.stringify(saved).length };`;
+
+const CALIBRATION = 'cheque_desktop_calibration';
+
+/** The web view's local-storage databases under a data folder. */
+function databases(dir: string): string[] {
+  const found: string[] = [];
+  for (const entry of readdirSync(dir, { withFileTypes: true })) {
+    const path = join(dir, entry.name);
+    if (entry.isDirectory()) found.push(...databases(path));
+    else if (entry.name.endsWith('.localstorage')) found.push(path);
+  }
+  return found;
+}
 
 /**
- * Stores the first `count` records and starts the application afresh on them: the window never
- * leaves its page, so a page that reads them anew is a new start over the same data folder.
+ * Whether the database holds the register of `length` characters (any, when none is given;
+ * stored as UTF-16) and no calibration, as the benchmark left them before a close.
  */
-async function startWith(app: App, user: unknown, binary: string, records: unknown[], count: number): Promise<App> {
-  await app.session.execute('localStorage.setItem(arguments[0], JSON.stringify(arguments[1]));', KEY, records.slice(0, count));
+function committed(data: string, length?: number): boolean {
+  return databases(data).some((db) => {
+    const query = `SELECT (SELECT length(value) FROM ItemTable WHERE key = '${KEY}'), (SELECT count(*) FROM ItemTable WHERE key = '${CALIBRATION}');`;
+    const answer = spawnSync('sqlite3', ['-batch', db, query], { encoding: 'utf8' });
+    if (answer.status !== 0) return false;
+    const [bytes, calibrations] = answer.stdout.trim().split('|');
+    return calibrations === '0' && (length === undefined || Number(bytes) === 2 * length);
+  });
+}
+
+/**
+ * Closes the application and starts it afresh over the same data folder, the first `count`
+ * records stored when a count is given: the window never leaves its page, so a page that reads
+ * them anew is a new start. Answers once the new page's start write-back is done: a value set
+ * before it would be overwritten by the register the page loaded. The calibration is taken out
+ * before the close so that its return tells that write-back (it is written back as it was).
+ */
+async function restart(app: App, user: unknown, binary: string, label: string, records?: unknown[], count?: number): Promise<App> {
+  const stored: boolean = await app.session.execute(
+    `const [key, records, calibration] = arguments;
+     if (records) { try { localStorage.setItem(key, JSON.stringify(records)); } catch (e) { return false; } }
+     localStorage.removeItem(calibration);
+     return true;`,
+    KEY,
+    records && count !== undefined ? records.slice(0, count) : null,
+    CALIBRATION,
+  );
+  expect(stored).toBe(true);
+  // The page hands its writes to the web view's storage process, which commits them to its
+  // database a moment later; a window closed before that drops them, and the next start would
+  // read the register from before. The close waits for the database to hold what was stored.
+  const length = records && count !== undefined ? JSON.stringify(records.slice(0, count)).length : undefined;
+  await waitFor('the stored values to reach the data folder', () => committed((user as { data: string }).data, length), PATIENCE_MS);
   await close(app);
-  const next: App = await start(binary, user, `storage-${count}`);
+  const next: App = await start(binary, user, label);
   await next.session.find('#payee');
+  await startWriteBack(next.session);
   return next;
 }
 
@@ -101,20 +154,32 @@ test('register records the web view stores', async () => {
   const user = makeUser(root);
   let app: App = await start(binary, user, 'storage');
   try {
-    const { count, error, others } = await app.session.execute(LARGEST, KEY, records);
+    // One cheque saved on the empty register, as a user saves it: the record and the payee list
+    // every later save writes. The search then runs on a new start, as the saves below do.
+    await app.session.find('#payee');
+    await startWriteBack(app.session);
+    const saved = MESSAGES.chequeSaved('Ceylon Electricity Board 41');
+    expect(await saveOne(app.session)).toBe(saved);
+    expect(await storedCount(app.session)).toBe(1);
+    app = await restart(app, user, binary, 'storage-search');
+    const { limit: count, error, storable, others, savedLength } = await app.session.execute(LIMIT, KEY, records);
+    expect(count).not.toBeNull();
     expect(count).toBeLessThan(MOST);
+    expect(storable).toBe(true);
     const text = JSON.stringify(records.slice(0, count)).length;
 
-    // A little below the limit a save goes through; at the limit it is refused and the stored
-    // register stays as it was.
-    const below = count - 20;
-    app = await startWith(app, user, binary, records, below);
+    // One record below the limit a save goes through; at the limit it is refused and the stored
+    // register stays as it was. Each on a new start over the register stored for it.
+    const below = count - 1;
+    app = await restart(app, user, binary, `storage-${below}`, records, below);
+    expect(await storedCount(app.session)).toBe(below);
     const belowToast = await saveOne(app.session);
     const belowAfter = await storedCount(app.session);
-    app = await startWith(app, user, binary, records, count);
+    app = await restart(app, user, binary, `storage-${count}`, records, count);
+    expect(await storedCount(app.session)).toBe(count);
     const atToast = await saveOne(app.session);
     const atAfter = await storedCount(app.session);
-    expect(belowToast).not.toBe(MESSAGES.saveFailed);
+    expect(belowToast).toBe(saved);
     expect(belowAfter).toBe(below + 1);
     expect(atToast).toBe(MESSAGES.saveFailed);
     expect(atAfter).toBe(count);
@@ -130,15 +195,16 @@ test('register records the web view stores', async () => {
         `Board 12", amounts up to Rs. 2,500,000.00 with their words, cheque numbers, the template's name, ` +
         `four in ten saved, four printed, one cleared and one cancelled (all but the saved with a print time). ${n(MOST)} such ` +
         `records average ${mean.toFixed(0)} characters of JSON each (${Math.min(...lengths)} to ` +
-        `${Math.max(...lengths)}). The largest register the storage took was searched by halving, ` +
-        `writing \`${KEY}\` as the page writes it, beside the page's other stored values ` +
-        `(${n(others)} characters). ${webkit}`,
+        `${Math.max(...lengths)}); the cheque a save adds, ${savedLength}. The limit, the fewest records ` +
+        `stored with which a save is refused, was searched by halving on a new start, writing ` +
+        `\`${KEY}\` as a save writes it (the cheque saved before the stored records), beside the ` +
+        `values a save leaves (${n(others)} characters). ${webkit}`,
       '',
       '| measure | value |',
       '|---|---:|',
-      `| records stored, at most | ${n(count)} |`,
+      `| records stored at which a save is refused | ${n(count)} |`,
       `| characters of the register at that size | ${n(text)} |`,
-      `| the write of one record more | ${error ?? 'accepted'} |`,
+      `| the write of a save at that size | ${error ?? 'accepted'} |`,
       `| a save in the editor with ${n(below)} records stored | "${belowToast}", ${n(belowAfter)} stored |`,
       `| a save in the editor with ${n(count)} records stored | "${atToast}", ${n(atAfter)} stored |`,
       '',

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <system_error>
 
 #include <glib.h>
 
@@ -84,9 +85,15 @@ std::filesystem::path data_folder(const AppConfig& config) {
   return std::filesystem::path(g_get_user_data_dir()) / config.identifier;
 }
 
-// Test builds: the process ends as slowly as on a busy machine, after its window has gone.
+// Test builds: the process ends as slowly as on a busy machine, after its window has gone; or
+// stays closing until the test lets it go, so that a later start meets it closing however long
+// that start takes to come.
 void slow_exit_for_test() {
   if (const char* ms = test_hook_value("VANTREL_TEST_SLOW_EXIT_MS")) g_usleep(1000 * std::atol(ms));
+  if (const char* hold = test_hook_value("VANTREL_TEST_HOLD_EXIT_WHILE")) {
+    std::error_code error;
+    while (*hold && std::filesystem::exists(hold, error)) g_usleep(20 * 1000);
+  }
 }
 
 }  // namespace

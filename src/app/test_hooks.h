@@ -13,6 +13,8 @@
 //   VANTREL_TEST_SLOW_START_MS=<n> start-up pauses n ms between taking the data folder and
 //                                 owning the name on the session bus
 //   VANTREL_TEST_SLOW_EXIT_MS=<n>  the process ends n ms after its window has gone
+//   VANTREL_TEST_HOLD_EXIT_WHILE=<file>  after its window has gone, the process does not end
+//                                 while <file> exists
 //   VANTREL_TEST_START_ANSWER=yes|no  a dialog shown before the window is answered as soon as it
 //                                 is on screen (yes: its action; no: quit, or close a notice)
 //   VANTREL_TEST_CLOSE_ANSWER=yes|no  the close's question about a change not stored, answered so

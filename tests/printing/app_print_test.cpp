@@ -56,7 +56,9 @@ TEST(AppPrint, PrintActionsOfThePageReachTheChosenQueue) {
   EXPECT_EQ(page["cheque"], printed);
   EXPECT_EQ(page["testSheet"], printed);
   EXPECT_EQ(page["ruler"], printed);
-  EXPECT_EQ(page["dialog"], json({{"state", "success"}, {"text", "Print dialog opened."}}));
+  // The cheque printed again through the engine's dialog, after the page's question: the dialog is
+  // open, and nothing is recorded until it closes.
+  EXPECT_EQ(page["dialog"], json({{"state", "printing"}, {"text", "Print dialog open: print or cancel the cheque there."}}));
   EXPECT_EQ(page["records"].size(), 1u) << page["records"];  // the cheque, not the test sheets
 
   // The engine's print dialog is up, titled after the file, and goes away when cancelled.

@@ -15,13 +15,27 @@ const button = (label) =>
   [...document.querySelectorAll('button')].find((b) => b.textContent.trim() === label && !b.disabled);
 const status = () => document.querySelector('[role=status]');
 
-// Resolves with the status line once the action has gone through "printing" to its answer.
+// While the engine's print dialog is up the status line says so; the test closes that dialog itself.
+const DIALOG_OPEN = 'Print dialog open: print or cancel the cheque there.';
+
+// Resolves with the status line once the action has gone through "printing" to its answer, or
+// once the engine's print dialog is open.
 const press = (label) => until(() => button(label), label).then((b) => new Promise((resolve) => {
   let printing = false;
   const observer = new MutationObserver(() => {
+    // The cheque is printed again on purpose: a second print of it asks first.
+    const again = button('Print Again');
+    if (again) {
+      again.click();
+      return;
+    }
     const line = status();
     if (!line) return;
-    if (line.dataset.state === 'printing') printing = true;
+    const text = line.textContent.trim();
+    if (line.dataset.state === 'printing' && text === DIALOG_OPEN) {
+      observer.disconnect();
+      resolve({ state: line.dataset.state, text });
+    } else if (line.dataset.state === 'printing') printing = true;
     else if (printing && (line.dataset.state === 'success' || line.dataset.state === 'error')) {
       observer.disconnect();
       resolve({ state: line.dataset.state, text: line.textContent.trim() });

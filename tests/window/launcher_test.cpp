@@ -179,8 +179,12 @@ TEST_F(LauncherTest, AStartSaysWhenThePreviousCopyIsStillClosing) {
     remove_app_folder(work_ / "data");
     std::unique_ptr<SessionBus> bus = on_bus_case ? std::make_unique<SessionBus>(work_) : nullptr;
     const Env e = bus ? on_bus(env(), *bus) : env();
+    // The first copy stays closing until the second start has ended, however long a busy
+    // machine takes to bring that start to the lock.
+    const fs::path hold = work_ / "hold-exit";
+    std::ofstream(hold) << "closing\n";
     Env closing = e;
-    closing["VANTREL_TEST_SLOW_EXIT_MS"] = "6000";
+    closing["VANTREL_TEST_HOLD_EXIT_WHILE"] = hold.string();
     closing["VANTREL_TEST_EVAL"] = kLoaded;
     AppProcess first(work_, closing);
     ASSERT_EQ(first.wait_output("test eval"), ": \"stored\"") << first.err();
@@ -198,6 +202,8 @@ TEST_F(LauncherTest, AStartSaysWhenThePreviousCopyIsStillClosing) {
                                 std::to_string(first.pid()) + ") is still closing; start it again once that copy has ended\n");
     EXPECT_TRUE(x.wait_startup_complete("restart"));
     EXPECT_EQ(x.maps_seen(), 0);
+    EXPECT_FALSE(first.wait_exit(0).has_value()) << "the first copy ended before the second start had met it closing";
+    fs::remove(hold);
     EXPECT_EQ(first.wait_exit(), 0) << first.err();
   }
 }
