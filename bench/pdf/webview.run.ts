@@ -29,14 +29,9 @@ async function bundle(): Promise<string> {
   return (Array.isArray(out) ? out[0] : out).output[0].code;
 }
 
-// A fresh copy of the bundle each time, so no measure starts from modules another has warmed.
-const RUN_FRESH = `
-  const [code, call, args] = arguments;
-  const script = document.createElement('script');
-  script.textContent = code;
-  document.head.append(script);
-  script.remove();
-  return window.__composeBench[call](...args);`;
+// A fresh copy of the bundle each time, so no measure starts from modules another has warmed. It
+// runs as the driver's own script: the page's content policy refuses an inline script element.
+const runFresh = (code: string) => `${code}\n;const [call, args] = arguments;\nreturn __composeBench[call](...args);`;
 
 test('cheque PDF against a bare pdf-lib page, in the web view', async () => {
   const binary = process.env.BENCH_APP;
@@ -49,8 +44,8 @@ test('cheque PDF against a bare pdf-lib page, in the web view', async () => {
   const app = await launch({ app: binary }, makeUser(root), 'pdf');
   try {
     const s = app.session;
-    const times = await s.execute(RUN_FRESH, code, 'compose', [WARM_UP, RUNS]);
-    const prepared = await s.execute(RUN_FRESH, code, 'firstAfterPreparation', []);
+    const times = await s.execute(runFresh(code), 'compose', [WARM_UP, RUNS]);
+    const prepared = await s.execute(runFresh(code), 'firstAfterPreparation', []);
     const row = (measure: string, subject: number, baseline: number, aim?: { text: string; met: boolean }) => ({
       measure, unit: 'ms', subject, baseline, digits: 2, aim,
     });

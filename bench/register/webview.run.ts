@@ -69,7 +69,9 @@ function driver(s: Session, log: () => string): PageDriver {
  * The plain page in a frame of its own over the whole window, loaded from a blob of the
  * application's origin; the driver then works in the frame.
  */
-async function openPlainFrame(s: Session, html: string) {
+// The plain page's script runs as the driver's own script in the frame: the page's content policy,
+// which the frame inherits, refuses an inline one.
+async function openPlainFrame(s: Session, html: string, script: string) {
   await s.execute(
     `const frame = document.createElement('iframe');
      frame.setAttribute('data-bench-plain', '');
@@ -83,13 +85,12 @@ async function openPlainFrame(s: Session, html: string) {
     PATIENCE_MS);
   const [frame] = await s.findAll('[data-bench-plain]');
   await s.cmd('POST', '/frame', { id: { [ELEMENT]: frame.id } });
+  await s.execute(script);
 }
 
-function plainDocument(): string {
-  const dir = resolve(__dirname, 'plain');
-  const script = readFileSync(join(dir, 'plain.js'), 'utf8');
-  return readFileSync(join(dir, 'index.html'), 'utf8').replace('<script src="plain.js"></script>', () => `<script>${script}</script>`);
-}
+const PLAIN = resolve(__dirname, 'plain');
+const plainDocument = () => readFileSync(join(PLAIN, 'index.html'), 'utf8').replace('<script src="plain.js"></script>', '');
+const plainScript = () => readFileSync(join(PLAIN, 'plain.js'), 'utf8');
 
 test('register and calendar against a plain list, in the web view', async () => {
   const binary = process.env.BENCH_APP;
@@ -115,7 +116,7 @@ test('register and calendar against a plain list, in the web view', async () => 
         webkit = await s.execute('return navigator.userAgent;');
         if (plain) {
           await page.evaluate(firstDrawing);
-          await openPlainFrame(s, plainDocument());
+          await openPlainFrame(s, plainDocument(), plainScript());
         }
         return counted ? await measure(page) : await page.evaluate(firstDrawing);
       } finally {
